@@ -1,0 +1,81 @@
+#include "io_error.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace orvatel {
+namespace {
+
+std::string Describe(const std::string& action, const std::string& path, int code,
+                     const std::string& detail) {
+  std::string text = action;
+  if (!path.empty()) text += " '" + path + "'";
+  text += ": " + IoErrorWords(code);
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
+// FNV-1a over "file:line": stable for a given build and distinct per raising place.
+std::uint32_t SiteOf(const std::source_location& where) {
+  std::uint32_t hash = 2166136261u;
+  auto mix = [&hash](std::string_view text) {
+    for (const char c : text) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 16777619u;
+    }
+  };
+  mix(where.file_name());
+  mix(":");
+  mix(std::to_string(where.line()));
+  return hash;
+}
+
+}  // namespace
+
+std::string IoErrorWords(int code) {
+  switch (code) {
+    case io_code::kFileNotFound: return "File not found";
+    case io_code::kInvalidFilename: return "Invalid filename";
+    case io_code::kTooManyOpenFiles: return "Too many open files";
+    case io_code::kAccessDenied: return "File access denied";
+    case io_code::kReadBeyondEnd: return "Read beyond end of file";
+    case io_code::kDiskFull: return "Disk full";
+    case io_code::kInvalidNumericInput: return "Invalid numeric input";
+    default: return "I/O error " + std::to_string(code);
+  }
+}
+
+IoError::IoError(int code, std::string action, std::string path, std::string detail,
+                 std::source_location where)
+    : std::runtime_error(Describe(action, path, code, detail)),
+      code_(code),
+      action_(std::move(action)),
+      path_(std::move(path)),
+      detail_(std::move(detail)),
+      site_(SiteOf(where)) {}
+
+int CodeForErrno(int err) noexcept {
+  switch (err) {
+    case ENOENT: return io_code::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return io_code::kInvalidFilename;
+    case EMFILE:
+    case ENFILE: return io_code::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return io_code::kAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return io_code::kDiskFull;
+    default: return err;
+  }
+}
+
+void ThrowSystemError(int err, std::string action, std::string path, std::source_location where) {
+  throw IoError(CodeForErrno(err), std::move(action), std::move(path), std::strerror(err), where);
+}
+
+}  // namespace orvatel

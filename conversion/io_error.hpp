@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace orvatel {
+
+// The codes an I/O error can carry. The named ones have fixed words; any other
+// code is a system error number and reads "I/O error N".
+namespace io_code {
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kInvalidFilename = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kSharingViolation = 32;
+inline constexpr int kReadBeyondEnd = 100;
+inline constexpr int kDiskFull = 101;
+inline constexpr int kInvalidNumericInput = 106;
+inline constexpr int kWaveTooLarge = 223;
+}  // namespace io_code
+
+// The words the user sees for a code.
+std::string IoErrorWords(int code);
+
+// A failed file or console operation. It ends the current conversion at once;
+// the front end decides how to show it.
+class IoError : public std::runtime_error {
+ public:
+  // action: what the program was doing ("cannot open"); path: the file, empty
+  // for standard output; detail: the system's own description of the cause.
+  IoError(int code, std::string action, std::string path, std::string detail,
+          std::source_location where = std::source_location::current());
+
+  int code() const noexcept { return code_; }
+  std::string words() const { return IoErrorWords(code_); }
+  const std::string& action() const noexcept { return action_; }
+  const std::string& path() const noexcept { return path_; }
+  const std::string& detail() const noexcept { return detail_; }
+  // A 32-bit number that identifies the place in the code that raised the error.
+  std::uint32_t site() const noexcept { return site_; }
+
+ private:
+  int code_;
+  std::string action_;
+  std::string path_;
+  std::string detail_;
+  std::uint32_t site_;
+};
+
+// The code for a system error number reported by a failed call.
+int CodeForErrno(int err) noexcept;
+
+// Raises the I/O error for a failed system call whose errno is err.
+[[noreturn]] void ThrowSystemError(int err, std::string action, std::string path,
+                                   std::source_location where = std::source_location::current());
+
+}  // namespace orvatel

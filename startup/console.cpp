@@ -1,0 +1,25 @@
+#include "console.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "io_error.hpp"
+
+namespace orvatel::startup {
+
+void Console::WriteLine(std::string_view text) {
+  std::string line(text);
+  line += "\r\n";
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t put = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) ThrowSystemError(errno, "cannot write to standard output", "");
+    if (put == 0) throw IoError(io_code::kDiskFull, "cannot write to standard output", "", "nothing was written");
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace orvatel::startup

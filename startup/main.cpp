@@ -1,0 +1,22 @@
+#include <exception>
+#include <new>
+
+#include "command_line.hpp"
+#include "failure_report.hpp"
+#include "io_error.hpp"
+#include "process_setup.hpp"
+#include "startup.hpp"
+
+int main(int argc, char** argv) {
+  using namespace orvatel;
+  startup::PrepareProcess();
+  try {
+    return startup::RunStartup(startup::ArgumentsOf(argc, argv), argc, argv);
+  } catch (const IoError& failure) {
+    return startup::ReportFailure(failure.site(), failure.what());
+  } catch (const std::bad_alloc&) {
+    return startup::ReportFailure(0, "out of memory");
+  } catch (const std::exception& failure) {
+    return startup::ReportFailure(0, failure.what());
+  }
+}

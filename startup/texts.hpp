@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "outcome.hpp"
+
+// Every line the console front end writes, as the user sees it (line ends apart).
+namespace orvatel::startup {
+
+inline constexpr std::string_view kBanner = "Orvatel v0.2 by Quellmor";
+inline constexpr std::string_view kLaunchingWindow = "Launching window...";
+// The console's default output name (the usage text and the window say "out.wav").
+inline constexpr std::string_view kDefaultOutputName = "out.iff";
+
+inline constexpr std::array<std::string_view, 13> kUsageText = {
+    "Usage:  ORVATEL /?",
+    "        ORVATEL [IFF filename]",
+    "        ORVATEL [IFF filename] [WAV filename]",
+    "",
+    "         /?              shows this help",
+    "        [IFF filename]   IFF audio format file you want to convert.",
+    "        [WAV filename]   target name for the converted file.",
+    "                         Will be \"out.wav\" if not supplied.",
+    "        no parameters :  launched windowed",
+    "",
+    "Example: ORVATEL /?",
+    "               or",
+    "         ORVATEL BLOOP.IFF BLOOP.WAV",
+};
+
+std::string ConvertingLine(std::string_view input_name, std::string_view output_name);
+
+std::string_view OutcomeLine(Outcome outcome) noexcept;
+
+}  // namespace orvatel::startup
