@@ -1,0 +1,80 @@
+#include "sample_builder.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace orvatel::testing {
+
+Bytes ToBytes(std::string_view text) {
+  Bytes bytes;
+  for (const char c : text) bytes.push_back(static_cast<std::byte>(c));
+  return bytes;
+}
+
+Bytes BigEndian32(std::uint32_t value) {
+  return {std::byte(value >> 24), std::byte((value >> 16) & 0xFF), std::byte((value >> 8) & 0xFF),
+          std::byte(value & 0xFF)};
+}
+
+Bytes LittleEndian16(std::uint16_t value) { return {std::byte(value & 0xFF), std::byte(value >> 8)}; }
+
+Bytes LittleEndian32(std::uint32_t value) {
+  return {std::byte(value & 0xFF), std::byte((value >> 8) & 0xFF), std::byte((value >> 16) & 0xFF),
+          std::byte(value >> 24)};
+}
+
+void Append(Bytes& to, std::span<const std::byte> bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+Bytes Join(std::initializer_list<Bytes> pieces) {
+  Bytes joined;
+  for (const Bytes& piece : pieces) Append(joined, piece);
+  return joined;
+}
+
+Bytes FormatRecord::ToBytes() const {
+  return Join({LittleEndian16(format_tag), LittleEndian16(channels), LittleEndian32(sample_rate),
+               LittleEndian32(ByteRate()), LittleEndian16(BlockAlign()), LittleEndian16(bits_per_sample)});
+}
+
+Bytes ChunkDeclaring(std::string_view id, std::uint32_t declared_length, std::span<const std::byte> body) {
+  Bytes chunk = Join({testing::ToBytes(id), BigEndian32(declared_length)});
+  Append(chunk, body);
+  return chunk;
+}
+
+Bytes Chunk(std::string_view id, std::span<const std::byte> body) {
+  return ChunkDeclaring(id, static_cast<std::uint32_t>(body.size()), body);
+}
+
+Bytes SampleContainer(std::initializer_list<Bytes> chunks) {
+  Bytes body = testing::ToBytes("SAMP");
+  for (const Bytes& chunk : chunks) Append(body, chunk);
+  Bytes file = Join({testing::ToBytes("FORM"), BigEndian32(static_cast<std::uint32_t>(body.size()))});
+  Append(file, body);
+  return file;
+}
+
+Bytes PcmSampleFile(const FormatRecord& format, std::span<const std::byte> samples) {
+  return SampleContainer({Chunk("FRMT", format.ToBytes()), Chunk("DATA", samples)});
+}
+
+Bytes SmallExample() {
+  const Bytes samples{std::byte{0x11}, std::byte{0x22}, std::byte{0x33}, std::byte{0x44}};
+  return PcmSampleFile(FormatRecord{}, samples);
+}
+
+void WriteFile(const std::string& path, std::span<const std::byte> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write test file " + path);
+}
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read test file " + path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ToBytes(text);
+}
+
+}  // namespace orvatel::testing
