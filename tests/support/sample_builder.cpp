@@ -61,7 +61,7 @@ Bytes PcmSampleFile(const FormatRecord& format, std::span<const std::byte> sampl
 
 Bytes SmallExample() {
   const Bytes samples{std::byte{0x11}, std::byte{0x22}, std::byte{0x33}, std::byte{0x44}};
-  return PcmSampleFile(FormatRecord{}, samples);
+  return PcmSampleFile(FormatRecord{.format_tag = 1, .channels = 1, .sample_rate = 44100, .bits_per_sample = 16}, samples);
 }
 
 void WriteFile(const std::string& path, std::span<const std::byte> bytes) {

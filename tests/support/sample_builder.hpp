@@ -42,7 +42,7 @@ Bytes SampleContainer(std::initializer_list<Bytes> chunks);
 // The plain case: a FRMT chunk with format, then a DATA chunk with samples.
 Bytes PcmSampleFile(const FormatRecord& format, std::span<const std::byte> samples);
 
-// The 48-byte example file: 16-bit stereo 44100 Hz, four sample bytes 11 22 33 44.
+// The 48-byte example file: 16-bit mono 44100 Hz, four sample bytes 11 22 33 44.
 Bytes SmallExample();
 
 // Writes bytes to path, replacing the file; aborts the test program on failure.

@@ -1,0 +1,55 @@
+#include "command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace orvatel::startup {
+namespace {
+
+struct ScanCase {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  std::string input;
+  std::string output;
+  int usage_requests;
+};
+
+class ScanArgumentsTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanArgumentsTest, CollectsNamesAndHelpRequests) {
+  const ScanCase& c = GetParam();
+  const CommandLine line = ScanArguments(c.arguments);
+  EXPECT_EQ(line.InputName, c.input);
+  EXPECT_EQ(line.OutputName, c.output);
+  EXPECT_EQ(line.usage_requests, c.usage_requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ScanArgumentsTest,
+    ::testing::Values(
+        ScanCase{"TwoNames", {"BLOOP.IFF", "BLOOP.WAV"}, "BLOOP.IFF", "BLOOP.WAV", 0},
+        ScanCase{"OneName", {"BLOOP.IFF"}, "BLOOP.IFF", "", 0},
+        ScanCase{"ThirdNameIgnored", {"a", "b", "c"}, "a", "b", 0},
+        ScanCase{"HelpOnly", {"/?"}, "", "", 1},
+        ScanCase{"HelpEachTime", {"/?", "a", "/?"}, "a", "", 2},
+        ScanCase{"OtherSwitchesIgnored", {"/x", "/", "/?x", "/HELP"}, "", "", 0},
+        ScanCase{"SwitchesAnywhere", {"/x", "in", "/y", "out"}, "in", "out", 0},
+        ScanCase{"HelpIsCaseAndExact", {"/?/", "/ ?"}, "/?/", "", 0},
+        ScanCase{"AbsolutePathsAreNames", {"/home/me/BLOOP.IFF", "/dev/full"}, "/home/me/BLOOP.IFF", "/dev/full", 0},
+        ScanCase{"RootLikeNames", {"//", "/a/"}, "//", "/a/", 0},
+        ScanCase{"DashIsAName", {"-h", "--help"}, "-h", "--help", 0},
+        ScanCase{"QuotesAndBlanksKept", {"my \"song\".iff"}, "my \"song\".iff", "", 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ArgumentsOfTest, DropsProgramNameAndEmptyArguments) {
+  const char* argv[] = {"orvatel", "", "a b", "", "c", nullptr};
+  EXPECT_EQ(ArgumentsOf(5, argv), (std::vector<std::string_view>{"a b", "c"}));
+}
+
+TEST(ArgumentsOfTest, KeepsLongArgumentsWhole) {
+  const std::string long_name(5000, 'n');
+  const char* argv[] = {"orvatel", long_name.c_str(), nullptr};
+  EXPECT_EQ(ScanArguments(ArgumentsOf(2, argv)).InputName, long_name);
+}
+
+}  // namespace
+}  // namespace orvatel::startup

@@ -1,0 +1,91 @@
+#include "marker_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "sample_builder.hpp"
+
+namespace orvatel {
+namespace {
+
+using testing::Bytes;
+using testing::ToBytes;
+
+struct BlockCase {
+  const char* name;
+  std::string block;
+  std::optional<std::size_t> expected;
+};
+
+class FindInBlockTest : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(FindInBlockTest, FindsFirstOccurrence) {
+  const Bytes block = ToBytes(GetParam().block);
+  EXPECT_EQ(FindInBlock(block, "DATA"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, FindInBlockTest,
+    ::testing::Values(BlockCase{"AtStart", "DATAxxxx", 0}, BlockCase{"AtEnd", "xxxxDATA", 4},
+                      BlockCase{"FirstOfTwo", "xDATAyDATA", 1}, BlockCase{"AfterPartialMatch", "DATDATA", 3},
+                      BlockCase{"RepeatedLead", "DDDATA", 2}, BlockCase{"CaseMatters", "dataDATa", std::nullopt},
+                      BlockCase{"TooShort", "DAT", std::nullopt}, BlockCase{"Empty", "", std::nullopt},
+                      BlockCase{"WithNulBytes", std::string("\0\0DA\0DATA", 9), 5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Tries every offset in turn: the rule the block search must agree with.
+std::optional<std::uint64_t> NaiveFind(const Bytes& data, std::string_view marker) {
+  const Bytes needle = ToBytes(marker);
+  const auto hit = std::search(data.begin(), data.end(), needle.begin(), needle.end());
+  if (hit == data.end()) return std::nullopt;
+  return static_cast<std::uint64_t>(hit - data.begin());
+}
+
+std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
+  Bytes buffer(buffer_size);
+  std::size_t reads = 0;
+  const ReadAt read_at = [&](std::uint64_t offset, std::span<std::byte> out) -> std::size_t {
+    ++reads;
+    if (offset >= data.size()) return 0;
+    // Deliver short reads now and then, as a pipe-like source could.
+    const std::size_t n = std::min({out.size(), data.size() - offset, reads % 3 == 0 ? std::size_t{2} : out.size()});
+    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
+    return n;
+  };
+  return FindFirst(marker, read_at, buffer);
+}
+
+TEST(FindFirstTest, MarkerAcrossEveryBlockBoundary) {
+  for (std::size_t position = 0; position < 24; ++position) {
+    Bytes data(32, std::byte{'x'});
+    const Bytes marker = ToBytes("FRMT");
+    std::copy(marker.begin(), marker.end(), data.begin() + static_cast<std::ptrdiff_t>(position));
+    for (const std::size_t buffer_size : {5u, 6u, 7u, 8u, 13u}) {
+      EXPECT_EQ(FindWithBuffer(data, "FRMT", buffer_size), position)
+          << "marker at " << position << ", buffer of " << buffer_size;
+    }
+  }
+}
+
+TEST(FindFirstTest, AgreesWithOffsetByOffsetSearchOnRandomData) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<int> letter(0, 3);
+  for (int round = 0; round < 300; ++round) {
+    Bytes data(static_cast<std::size_t>(round % 97));
+    // A four-letter alphabet makes markers and near-misses frequent.
+    for (auto& b : data) b = static_cast<std::byte>("DATA"[letter(random)]);
+    const std::size_t buffer_size = 5 + static_cast<std::size_t>(round % 11);
+    EXPECT_EQ(FindWithBuffer(data, "DATA", buffer_size), NaiveFind(data, "DATA")) << "round " << round;
+  }
+}
+
+TEST(FindFirstTest, NoMarkerReadsToTheEnd) {
+  const Bytes data = ToBytes("FORM....SAMPFRMxDATxATA");
+  EXPECT_EQ(FindWithBuffer(data, "DATA", 8), std::nullopt);
+  EXPECT_EQ(FindWithBuffer({}, "DATA", 8), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvatel

@@ -1,0 +1,242 @@
+#include "run_conversion.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "conversion_model.hpp"
+#include "io_error.hpp"
+#include "sample_builder.hpp"
+#include "temp_dir.hpp"
+
+namespace orvatel {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::Bytes;
+using testing::Chunk;
+using testing::ChunkDeclaring;
+using testing::FormatRecord;
+using testing::Join;
+using testing::ModelOutcome;
+using testing::ReadFile;
+using testing::SampleContainer;
+using testing::ToBytes;
+using testing::WriteFile;
+
+class RecordingHooks final : public ConversionHooks {
+ public:
+  void Report(Outcome outcome) override { outcomes.push_back(outcome); }
+  void SetProgress(int position) override { progress.push_back(position); }
+  std::vector<Outcome> outcomes;
+  std::vector<int> progress;
+};
+
+struct RunResult {
+  std::vector<Outcome> outcomes;
+  std::vector<int> progress;
+  int failure_code = 0;  // 0 when the run ended normally
+};
+
+RunResult Convert(const std::string& input, const std::string& output) {
+  RecordingHooks hooks;
+  RunResult result;
+  try {
+    RunConversion(input, output, hooks);
+  } catch (const IoError& failure) {
+    result.failure_code = failure.code();
+  }
+  result.outcomes = hooks.outcomes;
+  result.progress = hooks.progress;
+  return result;
+}
+
+Bytes Record(std::uint16_t tag = 1) { return FormatRecord{.format_tag = tag}.ToBytes(); }
+Bytes Samples(std::string_view text) { return ToBytes(text); }
+
+struct SampleCase {
+  const char* name;
+  Bytes sample;
+};
+
+// Every case runs against an existing, longer output file, so the table also shows
+// which runs leave the output untouched and which replace it.
+class ConversionTableTest : public ::testing::TestWithParam<SampleCase> {
+ protected:
+  testing::TempDir dir;
+};
+
+std::vector<Outcome> OutcomesFor(ModelOutcome outcome) {
+  switch (outcome) {
+    case ModelOutcome::EmptyThenNotValid: return {Outcome::Empty, Outcome::NotValid};
+    case ModelOutcome::NotValid: return {Outcome::NotValid};
+    case ModelOutcome::NotPcm: return {Outcome::NotPcm};
+    case ModelOutcome::Done: return {Outcome::Done};
+    case ModelOutcome::Failure: return {};
+  }
+  return {};
+}
+
+std::vector<int> ProgressFor(const testing::ModelResult& model, std::size_t sample_size) {
+  switch (model.outcome) {
+    case ModelOutcome::EmptyThenNotValid:
+    case ModelOutcome::NotValid: return {};
+    case ModelOutcome::NotPcm: return {1};
+    case ModelOutcome::Done: return {1, 5, 100};
+    case ModelOutcome::Failure:
+      if (model.output) return {1, 5};
+      return sample_size < 12 ? std::vector<int>{} : std::vector<int>{1};
+  }
+  return {};
+}
+
+TEST_P(ConversionTableTest, MatchesTheReferenceModel) {
+  const Bytes& sample = GetParam().sample;
+  const std::string input = dir / "in.iff";
+  const std::string output = dir / "out.wav";
+  const Bytes old_output(300, std::byte{'o'});
+  WriteFile(input, sample);
+  WriteFile(output, old_output);
+
+  const RunResult result = Convert(input, output);
+  const testing::ModelResult model = testing::ModelConversion(sample);
+
+  EXPECT_EQ(result.outcomes, OutcomesFor(model.outcome));
+  EXPECT_EQ(result.failure_code, model.failure_code);
+  EXPECT_EQ(result.progress, ProgressFor(model, sample.size()));
+  EXPECT_EQ(ReadFile(output), model.output.value_or(old_output));
+  EXPECT_EQ(ReadFile(input), sample);
+}
+
+const Bytes kFrmt = Chunk("FRMT", Record());
+const Bytes kData = Chunk("DATA", Samples("\x11\x22\x33\x44"));
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleFiles, ConversionTableTest,
+    ::testing::Values(
+        SampleCase{"SmallExample", testing::SmallExample()},
+        SampleCase{"DataBeforeFormat", SampleContainer({kData, kFrmt})},
+        SampleCase{"AnyContainerHeader", Join({ToBytes("RIFX\xff\xff\xff\xff"), ToBytes("SAMP"), kFrmt, kData})},
+        SampleCase{"DataTextInHeader", Join({ToBytes("DATA\0\0\0\x02"sv), ToBytes("SAMP"), kFrmt, kData})},
+        SampleCase{"DataTextInFormatRecord",
+                   SampleContainer({Chunk("FRMT", Join({ToBytes("\x01\x00"), ToBytes("DATA"), Bytes(10)})), kData})},
+        SampleCase{"DataTextInOtherChunk", SampleContainer({kFrmt, Chunk("NAME", Samples("my DATA take 2")), kData})},
+        SampleCase{"FormatTextInHeader", Join({ToBytes("FRMT\0\0\0\x10"sv), ToBytes("SAMP"), kFrmt, kData})},
+        SampleCase{"FormatTagHighByteIgnored", SampleContainer({Chunk("FRMT", Record(0x0101)), kData})},
+        SampleCase{"EmptyDataBody", SampleContainer({kFrmt, Chunk("DATA", {})})},
+        SampleCase{"BytesAfterData", SampleContainer({kFrmt, kData, Chunk("ANNO", Samples("note")), Samples("\x00")})},
+        SampleCase{"DataLengthByteOrder", SampleContainer({kFrmt, ChunkDeclaring("DATA", 0x0001'0000, Samples("ab"))})},
+        SampleCase{"DataLengthLies", SampleContainer({kFrmt, ChunkDeclaring("DATA", 1000, Samples("abc"))})},
+        SampleCase{"OddSampleCount", SampleContainer({kFrmt, Chunk("DATA", Samples("abc"))})},
+        SampleCase{"LongFormatChunk", SampleContainer({Chunk("FRMT", Join({Record(), Bytes(2)})), kData})},
+        SampleCase{"NotSampForm", Join({ToBytes("FORM\0\0\0\0"sv), ToBytes("AIFF"), kFrmt, kData})},
+        SampleCase{"NotPcm", SampleContainer({Chunk("FRMT", Record(3)), kData})},
+        SampleCase{"Empty", Bytes{}},
+        SampleCase{"ShorterThanSignature", ToBytes("FORM\0\0\0\x28SA"sv)},
+        SampleCase{"OnlySignature", ToBytes("FORM\0\0\0\x04SAMP"sv)},
+        SampleCase{"NoFormat", SampleContainer({kData})},
+        SampleCase{"FormatMarkerAtEnd", SampleContainer({kData, ToBytes("FRMT\0\0\0\x10"sv)})},
+        SampleCase{"FormatRecordCutShort", Join({SampleContainer({kData}), ToBytes("FRMT\0\0\0\x10\x01\x00\x02"sv)})},
+        SampleCase{"NoData", SampleContainer({kFrmt})},
+        SampleCase{"DataLengthCutShort", Join({SampleContainer({kFrmt}), ToBytes("DATA\0\0"sv)})}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
+  testing::TempDir dir;
+  WriteFile(dir / "in.iff", testing::SmallExample());
+  ASSERT_EQ(Convert(dir / "in.iff", dir / "out.wav").outcomes, std::vector{Outcome::Done});
+  const Bytes expected = Join({ToBytes("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0"sv),
+                               ToBytes("\x01\x00\x01\x00\x44\xAC\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00"sv),
+                               ToBytes("data\x04\0\0\0\x11\x22\x33\x44"sv)});
+  EXPECT_EQ(ReadFile(dir / "out.wav"), expected);
+}
+
+class SharingRuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir.path() / "sub");
+    WriteFile(input, testing::SmallExample());
+  }
+  void ExpectRefused(const std::string& output) {
+    const RunResult result = Convert(input, output);
+    EXPECT_EQ(result.failure_code, io_code::kSharingViolation) << output;
+    EXPECT_TRUE(result.outcomes.empty());
+    EXPECT_EQ(ReadFile(input), testing::SmallExample()) << output;
+  }
+  testing::TempDir dir;
+  std::string input = dir / "in.iff";
+};
+
+TEST_F(SharingRuleTest, RefusesEveryNameOfTheSampleFile) {
+  ExpectRefused(input);
+  ExpectRefused(dir / "sub/../in.iff");
+  ASSERT_EQ(::link(input.c_str(), (dir / "hard.wav").c_str()), 0);
+  ExpectRefused(dir / "hard.wav");
+  ASSERT_EQ(::symlink(input.c_str(), (dir / "soft.wav").c_str()), 0);
+  ExpectRefused(dir / "soft.wav");
+}
+
+TEST_F(SharingRuleTest, RefusesTheSampleFileWhenNamedRelatively) {
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const RunResult result = Convert("in.iff", "./in.iff");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(result.failure_code, io_code::kSharingViolation);
+  EXPECT_EQ(ReadFile(input), testing::SmallExample());
+}
+
+struct OpenFailureCase {
+  const char* name;
+  std::string input;   // relative to the test folder
+  std::string output;  // relative to the test folder
+  int code;
+};
+
+class OpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, RaisesItsCodeAndCreatesNothing) {
+  testing::TempDir dir;
+  WriteFile(dir / "in.iff", testing::SmallExample());
+  std::filesystem::create_directory(dir.path() / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+
+  EXPECT_EQ(Convert(dir / GetParam().input, dir / GetParam().output).failure_code, GetParam().code);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenFailureTest,
+    ::testing::Values(OpenFailureCase{"MissingSample", "none.iff", "out.wav", io_code::kFileNotFound},
+                      OpenFailureCase{"SampleInMissingFolder", "nodir/in.iff", "out.wav", io_code::kInvalidFilename},
+                      OpenFailureCase{"SampleUnderAFile", "in.iff/in.iff", "out.wav", io_code::kInvalidFilename},
+                      OpenFailureCase{"SampleIsAFolder", "folder", "out.wav", io_code::kAccessDenied},
+                      OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", io_code::kAccessDenied},
+                      OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", io_code::kInvalidFilename},
+                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
+  testing::TempDir dir;
+  const std::string input = dir / "huge.iff";
+  const Bytes head = testing::SmallExample();
+  WriteFile(input, head);
+  // One byte more than a 4 GiB - 1 WAVE file can carry after its 44-byte header.
+  const std::uint64_t data_marker = head.size() - 12;
+  const std::uint64_t too_long = data_marker + 8 + (0xFFFF'FFFFull - 44) + 1;
+  ASSERT_EQ(::truncate(input.c_str(), static_cast<off_t>(too_long)), 0);
+
+  const RunResult result = Convert(input, dir / "out.wav");
+  EXPECT_EQ(result.failure_code, io_code::kWaveTooLarge);
+  const Bytes output = ReadFile(dir / "out.wav");
+  ASSERT_EQ(output.size(), 44u);  // header and format record, nothing copied
+  EXPECT_EQ(Bytes(output.begin() + 20, output.begin() + 36), Bytes(head.begin() + 20, head.begin() + 36));
+  EXPECT_EQ(Bytes(output.begin() + 40, output.end()), Bytes(4));
+}
+
+}  // namespace
+}  // namespace orvatel
