@@ -5,10 +5,41 @@
 
 namespace orvatel {
 
-std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::string_view marker) noexcept {
-  const void* hit = ::memmem(block.data(), block.size(), marker.data(), marker.size());
-  if (hit == nullptr) return std::nullopt;
+namespace {
+
+std::size_t OffsetIn(std::span<const std::byte> block, const void* hit) {
   return static_cast<std::size_t>(static_cast<const std::byte*>(hit) - block.data());
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::string_view marker) noexcept {
+  if (marker.empty()) return 0;
+  if (block.size() < marker.size()) return std::nullopt;
+  // memchr finds the marker's first letter with the widest vector instructions the
+  // processor has, several times faster than memmem on sample data, where that
+  // letter is rare. Where it is common the candidates would come too thick, so
+  // once the misses outnumber one per 64 bytes scanned memmem takes over, which
+  // stays linear on any content.
+  const auto* const first = block.data();
+  const auto* const last_start = first + (block.size() - marker.size());
+  const int lead = static_cast<unsigned char>(marker.front());
+  const std::string_view rest = marker.substr(1);
+  std::size_t misses = 0;
+  for (const std::byte* at = first; at <= last_start;) {
+    const void* candidate = std::memchr(at, lead, static_cast<std::size_t>(last_start - at) + 1);
+    if (candidate == nullptr) return std::nullopt;
+    at = static_cast<const std::byte*>(candidate);
+    if (std::memcmp(at + 1, rest.data(), rest.size()) == 0) return OffsetIn(block, at);
+    ++at;
+    if (++misses > 16 + static_cast<std::size_t>(at - first) / 64) {
+      const std::size_t left = block.size() - OffsetIn(block, at);
+      const void* hit = ::memmem(at, left, marker.data(), marker.size());
+      if (hit == nullptr) return std::nullopt;
+      return OffsetIn(block, hit);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::uint64_t> FindFirst(std::string_view marker, const ReadAt& read_at,
