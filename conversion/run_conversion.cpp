@@ -43,8 +43,7 @@ void CopyFormatRecord(const SampleFile& sample, std::uint64_t format_marker, Out
   if (got < record.size()) sample.ReadExactly(from, record);  // raises the short read
 }
 
-void EnsureFitsInWave(const SampleFile& sample, std::uint64_t data_marker, const OutputFile& output) {
-  const std::uint64_t output_size = wave::FileSizeFor(sample::SampleBytesCount(sample.Size(), data_marker));
+void EnsureFitsInWave(std::uint64_t output_size, const OutputFile& output) {
   if (output_size > wave::kMaxFileSize) {
     throw IoError(io_code::kWaveTooLarge, "cannot write", output.name(),
                   "the WAVE file would be " + std::to_string(output_size) +
@@ -74,14 +73,14 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const std:
   CopyFormatRecord(sample, format_marker, output);
 
   const std::uint64_t data_marker = sample.FindMarker(sample::kDataMarker);
-  EnsureFitsInWave(sample, data_marker, output);
+  EnsureFitsInWave(wave::FileSizeFor(sample::SampleBytesCount(sample.Size(), data_marker)), output);
   Bytes4 data_length{};
   sample.ReadExactly(sample::DataLengthOffset(data_marker), data_length);
 
   CopySampleBytes(sample, sample::SampleBytesOffset(data_marker), output, wave::kSampleBytesOffset);
   const std::uint64_t output_size = output.Size();
   // The sample file may have grown while it was copied.
-  EnsureFitsInWave(sample, data_marker, output);
+  EnsureFitsInWave(output_size, output);
   PatchSizes(output, output_size, data_length);
   output.Close();
 }
