@@ -1,0 +1,27 @@
+# `cpack -G DEB` in the build folder makes orvatel_<version>_<arch>.deb from the
+# install rules. Configure with -DCMAKE_INSTALL_PREFIX=/usr so that the library
+# folder is Debian's multiarch one.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvatel)
+set(CPACK_PACKAGE_VENDOR Quellmor)
+set(CPACK_PACKAGE_CONTACT "Orvatel maintainers <maintainers@orvatel.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert IFF sample files into RIFF WAVE files")
+set(CPACK_PACKAGE_DESCRIPTION
+    "orvatel reads a sampled-sound file held in an IFF container of form type SAMP
+and writes a RIFF WAVE file. The format record and the sample bytes are copied
+as they are, so a conversion costs about what copying the file costs. Given two
+file names it converts on the command line; started without arguments it opens
+a small window with file dialogs.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps reads the shared libraries that the program and the window
+# module need and declares the packages that provide them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
