@@ -1,0 +1,143 @@
+#include "form1.hpp"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QGuiApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <exception>
+
+#include "io_error.hpp"
+#include "message_boxes.hpp"
+#include "run_conversion.hpp"
+#include "window_hooks.hpp"
+#include "window_texts.hpp"
+
+namespace orvatel::window {
+namespace {
+
+// Sizes in pixels, used as they stand whatever the screen's resolution.
+constexpr QSize kClientSize(372, 104);
+constexpr QRect kProgressGeometry(16, 16, 337, 25);
+constexpr int kButtonTop = 56;
+constexpr QSize kButtonSize(137, 33);
+constexpr int kConvertButtonLeft = 16;
+constexpr int kQuitButtonLeft = 216;
+// "MS Sans Serif" at 8 points on a 96 dpi screen; the font system picks the
+// nearest family it has.
+constexpr char kFontFamily[] = "MS Sans Serif";
+constexpr int kFontPixelSize = 11;
+
+// Qt drops one leading dot of a default suffix by itself; the "*" of a pattern
+// would end up in the file name.
+QString DialogSuffix(const char* extension) {
+  QString suffix = QString::fromLatin1(extension);
+  while (suffix.startsWith(u'*') || suffix.startsWith(u'.')) suffix.remove(0, 1);
+  return suffix;
+}
+
+QFileDialog* CreateFileDialog(QWidget* owner, const char* title, const char* filter, const char* extension) {
+  auto* dialog = new QFileDialog(owner, QString::fromLatin1(title));
+  dialog->setNameFilter(QString::fromLatin1(filter));
+  dialog->setDefaultSuffix(DialogSuffix(extension));
+  // Qt's own dialog, the same on every desktop (and drivable by the tests).
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  return dialog;
+}
+
+std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(QString::fromLatin1(kFormCaption));
+  QFont font(QString::fromLatin1(kFontFamily));
+  font.setPixelSize(kFontPixelSize);
+  setFont(font);
+  setFixedSize(kClientSize);
+
+  Progress = CreateProgress();
+  BoutonQuitter = CreateButton(kQuitCaption, kQuitButtonLeft);
+  WavBtn = CreateButton(kConvertCaption, kConvertButtonLeft);
+  OpenDialog = CreateOpenDialog();
+  SaveDialog = CreateSaveDialog();
+
+  connect(BoutonQuitter, &QPushButton::clicked, this, &TForm1::BoutonQuitterClick);
+  connect(WavBtn, &QPushButton::clicked, this, &TForm1::WavBtnClick);
+  setTabOrder(BoutonQuitter, WavBtn);
+  BoutonQuitter->setFocus();
+  CentreOnScreen();
+}
+
+QProgressBar* TForm1::CreateProgress() {
+  auto* progress = new QProgressBar(this);
+  progress->setGeometry(kProgressGeometry);
+  progress->setRange(0, 100);
+  progress->setValue(0);
+  progress->setTextVisible(false);
+  progress->setFocusPolicy(Qt::NoFocus);
+  return progress;
+}
+
+QPushButton* TForm1::CreateButton(const char* caption, int left) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), this);
+  button->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));
+  // Enter clicks the focused button, as Space does.
+  button->setAutoDefault(true);
+  return button;
+}
+
+QFileDialog* TForm1::CreateOpenDialog() {
+  QFileDialog* dialog = CreateFileDialog(this, kOpenDialogTitle, kOpenDialogFilter, kOpenDialogDefaultExtension);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  return dialog;
+}
+
+QFileDialog* TForm1::CreateSaveDialog() {
+  QFileDialog* dialog = CreateFileDialog(this, kSaveDialogTitle, kSaveDialogFilter, kSaveDialogDefaultExtension);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setOption(QFileDialog::DontConfirmOverwrite);
+  return dialog;
+}
+
+void TForm1::CentreOnScreen() {
+  const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry());
+  move(std::max(0, centred.left()), std::max(0, centred.top()));
+}
+
+std::optional<TForm1::FileNames> TForm1::AskFileNames() {
+  if (!chosen_sample_.isEmpty()) OpenDialog->selectFile(chosen_sample_);
+  if (OpenDialog->exec() != QDialog::Accepted) return std::nullopt;
+  chosen_sample_ = OpenDialog->selectedFiles().value(0);
+
+  SaveDialog->selectFile(QString::fromLatin1(kProposedOutputName));
+  if (SaveDialog->exec() != QDialog::Accepted) return std::nullopt;
+  return FileNames{chosen_sample_, SaveDialog->selectedFiles().value(0)};
+}
+
+void TForm1::WavBtnClick() {
+  const std::optional<FileNames> names = AskFileNames();
+  if (!names) return;
+  WindowHooks hooks(*this, *Progress);
+  try {
+    RunConversion(FileSystemName(names->input), FileSystemName(names->output), hooks);
+  } catch (const IoError& failure) {
+    ShowFailureBox(failure.words());
+  } catch (const std::exception& failure) {
+    // Out of memory and the like: shown the same way, and the window carries on.
+    ShowFailureBox(failure.what());
+  }
+}
+
+void TForm1::BoutonQuitterClick() { close(); }
+
+}  // namespace orvatel::window

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QFileDialog;
+class QProgressBar;
+class QPushButton;
+
+namespace orvatel::window {
+
+// The conversion window: a progress bar, "Select and convert" and "Quit", and
+// the two file dialogs that "Select and convert" asks the file names with.
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // The components, created in the order Progress, BoutonQuitter, WavBtn,
+  // OpenDialog, SaveDialog and owned by the form.
+  QProgressBar* Progress = nullptr;
+  QPushButton* BoutonQuitter = nullptr;
+  QFileDialog* OpenDialog = nullptr;
+  QPushButton* WavBtn = nullptr;
+  QFileDialog* SaveDialog = nullptr;
+
+ public Q_SLOTS:
+  // Asks for the sample file and the output name, then converts.
+  void WavBtnClick();
+  void BoutonQuitterClick();
+
+ private:
+  struct FileNames {
+    QString input;
+    QString output;
+  };
+
+  QProgressBar* CreateProgress();
+  QPushButton* CreateButton(const char* caption, int left);
+  QFileDialog* CreateOpenDialog();
+  QFileDialog* CreateSaveDialog();
+  void CentreOnScreen();
+
+  // Runs the two dialogs; nothing when either is cancelled.
+  std::optional<FileNames> AskFileNames();
+
+  // The sample file accepted last, preselected when the open dialog shows again.
+  QString chosen_sample_;
+};
+
+}  // namespace orvatel::window

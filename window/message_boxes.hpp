@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+#include "outcome.hpp"
+
+class QWidget;
+
+namespace orvatel::window {
+
+// Shows the box for how a run ended, modal to owner; returns once it is closed.
+void ShowOutcomeBox(QWidget& owner, Outcome outcome);
+
+// The failure box's text: the error's words, with a closing "." when they do
+// not already end in "." or a character that sorts before it.
+QString FailureText(std::string_view words);
+
+// Shows a failed run's error, captioned with the application's title. The box
+// belongs to no window and blocks them all until it is closed.
+void ShowFailureBox(std::string_view words);
+
+}  // namespace orvatel::window
