@@ -36,7 +36,11 @@ OutputFile OutputFile::Create(const std::string& name, FileIdentity protected_fi
   if (FileIdentity{info.st_dev, info.st_ino} == protected_file) {
     throw IoError(io_code::kSharingViolation, kCreating, name, "it is the sample file itself");
   }
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd.get(), 0) != 0) ThrowSystemError(errno, kCreating, name);
+  // An empty file is left alone: truncating it changes nothing, but on ext4 it marks
+  // the file as replaced, and closing it then forces the whole output to disk.
+  if (S_ISREG(info.st_mode) && info.st_size != 0 && ::ftruncate(fd.get(), 0) != 0) {
+    ThrowSystemError(errno, kCreating, name);
+  }
   return OutputFile(name, std::move(fd));
 }
 
