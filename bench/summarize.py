@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Turns what bench/run measured into a summary table, a CSV of ratios, the
+chart's data file and the verdict on each target. Usage: summarize.py RESULTS_DIR"""
+import csv
+import json
+import statistics
+import sys
+from pathlib import Path
+
+KINDS = ["std", "far", "last", "tiny"]
+TOOLS = ["cp", "orvatel", "sox", "naive"]
+# Highest allowed ratio of orvatel's median to cp's, wall and CPU time alike.
+TARGET_VS_CP = {"std": 1.2, "far": 1.5, "last": 2.0, "tiny": 2.0}
+RSS_MARGIN_KIB = 1024
+SEARCH_TARGET_GB_S = 4.0
+
+
+def load_times(results: Path, kind: str) -> dict:
+    times = {}
+    for name in (f"{kind}.json", f"{kind}-naive.json"):
+        for entry in json.loads((results / name).read_text())["results"]:
+            # hyperfine exports every run's wall time but only the mean CPU time.
+            times[entry["command"]] = {
+                "wall": entry["median"],
+                "cpu": entry["user"] + entry["system"],
+                "runs": len(entry["times"]),
+            }
+    return times
+
+
+def load_rss(results: Path) -> dict:
+    samples = {}
+    with open(results / "rss.csv") as rows:
+        for row in csv.DictReader(rows):
+            samples.setdefault(row["label"], []).append(int(row["max_rss_kib"]))
+    return {label: statistics.median(values) for label, values in samples.items()}
+
+
+def load_search(results: Path) -> list:
+    report = json.loads((results / "marker_search.json").read_text())
+    return [(b["name"].removeprefix("RunSearch/"), b["bytes_per_second"] / 1e9) for b in report["benchmarks"]]
+
+
+def milliseconds(seconds: float) -> str:
+    return f"{seconds * 1000:.1f}" if seconds < 10 else f"{seconds * 1000:.0f}"
+
+
+def verdict(ok: bool) -> str:
+    return "met" if ok else "NOT met"
+
+
+def main() -> None:
+    results = Path(sys.argv[1])
+    machine = dict(line.split("=", 1) for line in (results / "machine.txt").read_text().splitlines())
+    times = {kind: load_times(results, kind) for kind in KINDS}
+    rss = load_rss(results)
+    search = load_search(results)
+
+    ratio_rows = []
+    for kind in KINDS:
+        for other in ("cp", "sox", "naive"):
+            for measure in ("wall", "cpu"):
+                ratio = times[kind]["orvatel"][measure] / times[kind][other][measure]
+                ratio_rows.append({"fixture": kind, "against": other, "measure": measure, "ratio": f"{ratio:.3f}"})
+    with open(results / "ratios.csv", "w", newline="") as out:
+        writer = csv.DictWriter(out, fieldnames=["fixture", "against", "measure", "ratio"])
+        writer.writeheader()
+        writer.writerows(ratio_rows)
+
+    # Every tool's time as a multiple of cp's, wall then CPU, one row per fixture.
+    with open(results / "chart.dat", "w") as out:
+        out.write("# fixture " + " ".join(f"{t}_wall" for t in TOOLS[1:]) + " "
+                  + " ".join(f"{t}_cpu" for t in TOOLS[1:]) + " cp_wall_ms cp_cpu_ms\n")
+        for kind in KINDS:
+            cp = times[kind]["cp"]
+            walls = [times[kind][t]["wall"] / cp["wall"] for t in TOOLS[1:]]
+            cpus = [times[kind][t]["cpu"] / cp["cpu"] for t in TOOLS[1:]]
+            out.write(kind + " " + " ".join(f"{v:.4f}" for v in walls + cpus)
+                      + f" {cp['wall'] * 1000:.1f} {cp['cpu'] * 1000:.1f}\n")
+
+    lines = [f"Measured {machine['date']} on {machine['cores']} cores ({machine['cpu']}, Linux {machine['kernel']}, "
+             f"load {machine['load']} at the start){' — quick mode, small fixtures' if machine['quick'] == 'true' else ''}.",
+             "",
+             "| Fixture | cp | orvatel | SoX | naive | orvatel ÷ cp | orvatel ÷ SoX | orvatel ÷ naive |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|"]
+    for kind in KINDS:
+        t = times[kind]
+        cells = [f"{milliseconds(t[tool]['wall'])} ms" for tool in TOOLS]
+        for other in ("cp", "sox", "naive"):
+            cells.append(f"{t['orvatel']['wall'] / t[other]['wall']:.2f} / {t['orvatel']['cpu'] / t[other]['cpu']:.2f}")
+        lines.append(f"| {kind} | " + " | ".join(cells) + " |")
+    lines += ["",
+              "Times are medians of wall-clock time (runs: "
+              + ", ".join(f"{k} {times[k]['cp']['runs']}, naive {times[k]['naive']['runs']}" for k in KINDS)
+              + "). Ratios are wall / CPU; CPU is user + system, hyperfine's mean.",
+              ""]
+
+    trivial = rss["trivial"]
+    lines += ["| Peak resident memory | KiB | over the trivial program |", "|---|---:|---:|",
+              f"| trivial C++ program (prints a line with iostream) | {trivial:.0f} | |",
+              f"| empty main, no C++ library loaded | {rss['empty']:.0f} | {rss['empty'] - trivial:+.0f} |"]
+    for kind in KINDS:
+        lines.append(f"| orvatel, {kind} | {rss['orvatel-' + kind]:.0f} | {rss['orvatel-' + kind] - trivial:+.0f} |")
+    for kind in KINDS:
+        lines.append(f"| cp, {kind} | {rss['cp-' + kind]:.0f} | {rss['cp-' + kind] - trivial:+.0f} |")
+    lines += ["", "| Marker search in memory | GB/s |", "|---|---:|"]
+    lines += [f"| {name} | {rate:.2f} |" for name, rate in search]
+
+    lines += ["", "| Target | Measured | Verdict |", "|---|---|---|"]
+    for kind in KINDS:
+        wall = times[kind]["orvatel"]["wall"] / times[kind]["cp"]["wall"]
+        cpu = times[kind]["orvatel"]["cpu"] / times[kind]["cp"]["cpu"]
+        lines.append(f"| {kind}: orvatel ÷ cp at most {TARGET_VS_CP[kind]} | wall {wall:.2f}, CPU {cpu:.2f} | "
+                     f"{verdict(max(wall, cpu) <= TARGET_VS_CP[kind])} |")
+    worst = max(rss["orvatel-" + kind] for kind in KINDS) - trivial
+    lines.append(f"| peak memory within {RSS_MARGIN_KIB} KiB of the trivial program, any size | "
+                 f"at most {worst:+.0f} KiB | {verdict(worst <= RSS_MARGIN_KIB)} |")
+    program_block = next(rate for name, rate in search if name.startswith("FindInBlock_noise/"))
+    lines.append(f"| marker search at least {SEARCH_TARGET_GB_S} GB/s | {program_block:.2f} GB/s on noise in the "
+                 f"program's block | {verdict(program_block >= SEARCH_TARGET_GB_S)} |")
+
+    (results / "summary.md").write_text("\n".join(lines) + "\n")
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
