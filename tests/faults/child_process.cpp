@@ -1,0 +1,176 @@
+#include "child_process.hpp"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace orvatel::faults {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+};
+
+Pipe MakePipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  return {ends[0], ends[1]};
+}
+
+struct Identity {
+  uid_t user;
+  gid_t group;
+};
+
+Identity Nobody() {
+  const passwd* user = ::getpwnam("nobody");
+  const group* group = ::getgrnam("nogroup");
+  if (user == nullptr || group == nullptr) throw std::runtime_error("no user nobody or group nogroup");
+  return {user->pw_uid, group->gr_gid};
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Tells the parent why the program could not be started.
+[[noreturn]] void FailToStart(int exec_error_fd) {
+  const int err = errno;
+  [[maybe_unused]] const ssize_t ignored = ::write(exec_error_fd, &err, sizeof err);
+  ::_exit(127);
+}
+
+// Only async-signal-safe calls from here to exec: the parent may have threads.
+// identity: the user to become, or nullptr to stay who we are.
+[[noreturn]] void BecomeProgram(const ChildSetup& setup, const Identity* identity, int stdout_fd, int stderr_fd,
+                                int exec_error_fd, char** argv, char** envp) {
+  const auto fail = [exec_error_fd]() { FailToStart(exec_error_fd); };
+  if (!setup.working_directory.empty() && ::chdir(setup.working_directory.c_str()) != 0) fail();
+  if (::dup2(stderr_fd, STDERR_FILENO) < 0) fail();
+  if (setup.standard_output == StandardOutput::Closed) {
+    ::close(STDOUT_FILENO);
+  } else if (::dup2(stdout_fd, STDOUT_FILENO) < 0) {
+    fail();
+  }
+  // The program has to protect itself from these; it does not inherit the protection.
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (identity) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(identity->group) != 0 || ::setuid(identity->user) != 0) fail();
+  }
+  if (setup.file_size_limit) {
+    const rlimit limit{*setup.file_size_limit, *setup.file_size_limit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) fail();
+  }
+  if (setup.open_files_limit) {
+    const rlimit limit{*setup.open_files_limit, *setup.open_files_limit};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) fail();
+  }
+  ::execve(argv[0], argv, envp);
+  FailToStart(exec_error_fd);
+}
+
+// Reads both streams until they close or the deadline passes; returns false on timeout.
+bool Collect(int out_fd, int err_fd, ChildResult& result, Clock::time_point deadline) {
+  std::array<pollfd, 2> fds{pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0}};
+  std::array<std::string*, 2> sinks{&result.out, &result.err};
+  char buffer[65536];
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) {
+      for (const pollfd& entry : fds) {
+        if (entry.fd >= 0) ::close(entry.fd);
+      }
+      return false;
+    }
+    const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+    for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments, const ChildSetup& setup) {
+  std::vector<std::string> argument_texts{program};
+  argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment_texts(setup.environment);
+  for (char** entry = environ; *entry != nullptr; ++entry) environment_texts.emplace_back(*entry);
+  std::vector<char*> argv = Pointers(argument_texts);
+  std::vector<char*> envp = Pointers(environment_texts);
+  const bool change_user = setup.unprivileged && ::geteuid() == 0;
+  const Identity nobody = change_user ? Nobody() : Identity{::getuid(), ::getgid()};
+
+  Pipe out{};
+  if (setup.standard_output == StandardOutput::Pipe || setup.standard_output == StandardOutput::ReaderGone) {
+    out = MakePipe();
+  } else if (setup.standard_output == StandardOutput::File) {
+    out.write = ::open(setup.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out.write < 0) throw std::runtime_error("cannot create " + setup.output_file.string());
+  }
+  if (setup.standard_output == StandardOutput::ReaderGone) {
+    ::close(out.read);
+    out.read = -1;
+  }
+  const Pipe err = MakePipe();
+  const Pipe exec_error = MakePipe();
+
+  const pid_t child = ::fork();
+  if (child < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  if (child == 0) BecomeProgram(setup, change_user ? &nobody : nullptr, out.write, err.write, exec_error.write, argv.data(), envp.data());
+
+  for (const int end : {out.write, err.write, exec_error.write}) {
+    if (end >= 0) ::close(end);
+  }
+  ChildResult result;
+  result.hung = !Collect(out.read, err.read, result, Clock::now() + setup.timeout);
+  if (result.hung) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int exec_errno = 0;
+  const bool exec_failed = ::read(exec_error.read, &exec_errno, sizeof exec_errno) == sizeof exec_errno;
+  ::close(exec_error.read);
+  if (exec_failed) throw std::runtime_error("cannot start " + program + ": " + std::strerror(exec_errno));
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+std::string Describe(const ChildResult& result) {
+  std::string text = result.hung ? "hung and was killed" : "exit code " + std::to_string(result.exit_code);
+  if (result.signal != 0) text += ", signal " + std::to_string(result.signal);
+  return text + "\n--- standard output:\n" + result.out + "\n--- standard error:\n" + result.err;
+}
+
+}  // namespace orvatel::faults

@@ -1,0 +1,58 @@
+// Standard output that cannot take what the program says. Every write to it is
+// checked: the run ends with exit code 217 and a line on standard error, never
+// with a death by signal, and a run cut short before the conversion writes nothing.
+#include "conversion_model.hpp"
+#include "fault_fixture.hpp"
+
+namespace orvatel::faults {
+namespace {
+
+struct ConsoleCase {
+  const char* name;
+  StandardOutput standard_output;
+  std::string output_file;  // where standard output goes, for StandardOutput::File
+  std::string error_line;
+};
+
+class StandardOutputTest : public FaultTest, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// The banner is the first write, so it is the one that fails.
+TEST_P(StandardOutputTest, FailsAtTheBannerAndConvertsNothing) {
+  ChildSetup setup;
+  setup.standard_output = GetParam().standard_output;
+  setup.output_file = GetParam().output_file;
+  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  EXPECT_EQ(result.exit_code, 217) << Describe(result);
+  EXPECT_EQ(result.err, GetParam().error_line);
+  EXPECT_FALSE(Exists("out.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, StandardOutputTest,
+    ::testing::Values(
+        ConsoleCase{"ReaderGone", StandardOutput::ReaderGone, "",
+                    "orvatel: cannot write to standard output: I/O error 32 (Broken pipe)\n"},
+        ConsoleCase{"FullDevice", StandardOutput::File, "/dev/full",
+                    "orvatel: cannot write to standard output: Disk full (No space left on device)\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Standard output redirected to a file that reaches the file-size limit in the
+// middle of the "Done !" line: the WAVE file is complete, but the report of it
+// failed, so the run does not end as a success.
+TEST_F(FaultTest, LimitReachedWhileReportingDone) {
+  const std::string before_done = ConvertingOutput("in.iff", "out.wav");
+  ChildSetup setup;
+  setup.standard_output = StandardOutput::File;
+  setup.output_file = Path("console.txt");
+  setup.file_size_limit = before_done.size() + 3;  // room for "Don"
+  ASSERT_LT(testing::SmallExample().size(), *setup.file_size_limit);
+
+  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  EXPECT_EQ(result.exit_code, 217) << Describe(result);
+  EXPECT_EQ(result.err, "orvatel: cannot write to standard output: Disk full (File too large)\n");
+  EXPECT_EQ(testing::ReadFile(Path("console.txt")), testing::ToBytes(before_done + "Don"));
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
+}
+
+}  // namespace
+}  // namespace orvatel::faults

@@ -1,0 +1,68 @@
+#include "fault_fixture.hpp"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace orvatel::faults {
+
+std::string ConvertingOutput(const std::string& input, const std::string& output) {
+  return kBanner + "Converting " + input + " into " + output + " ...\r\n";
+}
+
+Bytes WaveTemplate() {
+  using testing::ToBytes;
+  return testing::Join({ToBytes("RIFF"), Bytes(4), ToBytes("WAVEfmt "), Bytes(20), ToBytes("data"), Bytes(4)});
+}
+
+Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
+            std::byte{0});
+  return bytes;
+}
+
+void FaultTest::SetUp() { PutSample(sample); }
+
+void FaultTest::TearDown() {
+  // Some tests lock folders away from the program; give them back for cleaning up.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
+  }
+  EXPECT_EQ(testing::ReadFile(Path("in.iff")), sample) << "the sample file changed";
+}
+
+void FaultTest::PutSample(const Bytes& bytes) {
+  sample = bytes;
+  testing::WriteFile(Path("in.iff"), sample);
+  ASSERT_EQ(::chmod(Path("in.iff").c_str(), 0644), 0);
+}
+
+ChildResult FaultTest::Run(const std::vector<std::string>& arguments, ChildSetup setup) {
+  if (setup.working_directory.empty()) setup.working_directory = dir.path();
+  return RunChild(ORVATEL_PROGRAM, arguments, setup);
+}
+
+ChildResult FaultTest::RunUnprivileged(const std::vector<std::string>& arguments, ChildSetup setup) {
+  if (::chmod(dir.path().c_str(), 0755) != 0) throw std::runtime_error("chmod failed");
+  const std::string program = Path("orvatel");
+  std::filesystem::copy_file(ORVATEL_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
+  ::chmod(program.c_str(), 0755);
+  if (setup.working_directory.empty()) setup.working_directory = dir.path();
+  setup.unprivileged = true;
+  return RunChild(program, arguments, setup);
+}
+
+void FaultTest::ExpectFailure(const ChildResult& result, const std::string& before, const std::string& error_line) {
+  static const std::regex runtime_error_line("Runtime error 217 at [0-9A-F]{8}\r\n");
+  EXPECT_EQ(result.exit_code, 217) << Describe(result);
+  ASSERT_TRUE(result.out.starts_with(before)) << Describe(result);
+  EXPECT_TRUE(std::regex_match(result.out.substr(before.size()), runtime_error_line)) << Describe(result);
+  EXPECT_EQ(result.err, error_line);
+}
+
+bool FaultTest::Exists(const std::string& name) const {
+  return std::filesystem::exists(std::filesystem::symlink_status(dir.path() / name));
+}
+
+}  // namespace orvatel::faults

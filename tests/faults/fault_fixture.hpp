@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "sample_builder.hpp"
+#include "temp_dir.hpp"
+
+namespace orvatel::faults {
+
+using testing::Bytes;
+
+inline const std::string kBanner = "Orvatel v0.2 by Quellmor\r\n\r\n";
+
+// What standard output holds once the conversion of input into output has begun.
+std::string ConvertingOutput(const std::string& input, const std::string& output);
+
+// The 44-byte template the output starts as: "RIFF", zeros, "WAVEfmt ", zeros, "data", zeros.
+Bytes WaveTemplate();
+
+// bytes with the range [from, to) set to zero.
+Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
+
+// A folder of its own for each test, with a sample file in it, where the program
+// runs. Every test checks at the end that the sample file is exactly as it was.
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the sample file in.iff (readable by everyone).
+  void PutSample(const Bytes& bytes);
+  // Runs the program in the test folder with these arguments.
+  ChildResult Run(const std::vector<std::string>& arguments, ChildSetup setup = {});
+  // Runs it as an ordinary user (nobody) when the tests run as root, since root
+  // ignores permissions: from a copy of the program that user may execute, in a
+  // folder that user may read.
+  ChildResult RunUnprivileged(const std::vector<std::string>& arguments, ChildSetup setup = {});
+
+  // A failed run: exit code 217, standard output `before` followed by exactly one
+  // "Runtime error 217 at XXXXXXXX" line, and standard error exactly `error_line`.
+  static void ExpectFailure(const ChildResult& result, const std::string& before, const std::string& error_line);
+
+  std::string Path(const std::string& name) const { return dir / name; }
+  bool Exists(const std::string& name) const;
+
+  testing::TempDir dir;
+  Bytes sample = testing::SmallExample();
+};
+
+}  // namespace orvatel::faults

@@ -1,0 +1,96 @@
+// A file-size limit (RLIMIT_FSIZE) that strikes at each write of a conversion. The
+// kernel then stores what fits, fails the rest with EFBIG and raises SIGXFSZ; the
+// program must end with "Disk full", never die from the signal and never say
+// "Done !", and the output must hold exactly what was written before the limit.
+#include <cstdlib>
+
+#include "conversion_model.hpp"
+#include "fault_fixture.hpp"
+
+namespace orvatel::faults {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::ToBytes;
+
+constexpr std::size_t kSampleBytes = 300'000;  // more than one copy block
+constexpr std::uint32_t kDeclaredLength = 0x11223344;  // four different bytes, to see each one land
+
+Bytes LimitSample() {
+  Bytes samples(kSampleBytes);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
+  const testing::FormatRecord format{.channels = 1, .sample_rate = 22050, .bits_per_sample = 8};
+  return testing::SampleContainer(
+      {testing::Chunk("FRMT", format.ToBytes()), testing::ChunkDeclaring("DATA", kDeclaredLength, samples)});
+}
+
+// The finished WAVE file of the sample, as the reference model builds it.
+Bytes Finished() { return testing::ModelConversion(LimitSample()).output.value(); }
+
+// The output once every byte is in but before the sizes at 4 and 40 are patched.
+Bytes BeforePatches() { return ZeroedRange(ZeroedRange(Finished(), 4, 8), 40, 44); }
+
+Bytes Prefix(const Bytes& bytes, std::size_t length) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+// The data length field (offsets 40 to 43) holding these four bytes.
+Bytes FinishedWithDataLength(std::string_view four_bytes) {
+  Bytes bytes = Finished();
+  const Bytes field = ToBytes(four_bytes);
+  std::copy(field.begin(), field.end(), bytes.begin() + 40);
+  return bytes;
+}
+
+struct LimitCase {
+  const char* name;
+  std::optional<rlim_t> limit_from_start;  // the limit the program starts with
+  std::string trigger;                     // or "offset:occurrence:limit": lowered at that write
+  Bytes expected_output;
+};
+
+class FileSizeLimitTest : public FaultTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
+  PutSample(LimitSample());
+  ChildSetup setup;
+  setup.file_size_limit = GetParam().limit_from_start;
+  if (!GetParam().trigger.empty()) {
+    setup.environment.push_back("LD_PRELOAD=" ORVATEL_FSIZE_TRIGGER);
+    setup.environment.push_back("ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger);
+    // AddressSanitizer wants to be the first library loaded; the trigger comes first.
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    setup.environment.push_back(std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") +
+                                ":verify_asan_link_order=0");
+  }
+  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+
+  EXPECT_EQ(result.signal, 0) << Describe(result);
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
+                "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), GetParam().expected_output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, FileSizeLimitTest,
+    ::testing::Values(
+        LimitCase{"NoByteOfTheTemplate", 0, "", {}},
+        LimitCase{"InsideTheTemplate", 30, "", Prefix(WaveTemplate(), 30)},
+        // The template and the format record fit; the first sample byte does not.
+        LimitCase{"RightAfterTheHeader", 44, "", Prefix(BeforePatches(), 44)},
+        LimitCase{"MiddleOfTheSampleCopy", 44 + 200'001, "", Prefix(BeforePatches(), 44 + 200'001)},
+        // The template is whole (its record area still zero); 8 of the 16 record bytes get in.
+        LimitCase{"InsideTheFormatRecord", std::nullopt, "20:1:28",
+                  ZeroedRange(Prefix(BeforePatches(), 44), 28, 36)},
+        // Every sample byte is in; half of the RIFF size gets patched.
+        LimitCase{"InsideTheRiffSizePatch", std::nullopt, "4:1:6", ZeroedRange(ZeroedRange(Finished(), 6, 8), 40, 44)},
+        // The RIFF size is patched; the data length stops half-way, in the sample file's byte order.
+        LimitCase{"InsideTheDataLengthPatch", std::nullopt, "40:1:42",
+                  FinishedWithDataLength("\x11\x22\0\0"sv)},
+        // Both sizes are in, the data length still in the sample file's byte order.
+        LimitCase{"BeforeTheDataLengthTurnsRound", std::nullopt, "40:2:40",
+                  FinishedWithDataLength("\x11\x22\x33\x44")}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace orvatel::faults

@@ -1,0 +1,95 @@
+// Output names the program must refuse, and places it cannot write: each ends in a
+// described I/O error before a byte is written, and the sample file stays as it was.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "fault_fixture.hpp"
+
+namespace orvatel::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the output name designates after the run.
+struct Left {
+  enum class Kind { Nothing, File, EmptyFolder } kind;
+  Bytes bytes;  // the file's bytes, for Kind::File
+};
+const Left kNothing{Left::Kind::Nothing, {}};
+const Left kEmptyFolder{Left::Kind::EmptyFolder, {}};
+Left FileHolding(Bytes bytes) { return {Left::Kind::File, std::move(bytes)}; }
+
+struct OutputCase {
+  const char* name;
+  std::function<void(const fs::path& folder)> prepare;  // makes what the output name points at
+  std::string output;                                   // the output argument
+  bool unprivileged;                                    // needs an ordinary user: root ignores permissions
+  std::string error_line;
+  Left left;
+};
+
+class OutputFaultTest : public FaultTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(OutputFaultTest, RefusesWithoutWriting) {
+  const OutputCase& c = GetParam();
+  c.prepare(dir.path());
+  const std::vector<std::string> arguments{"in.iff", c.output};
+  const ChildResult result = c.unprivileged ? RunUnprivileged(arguments) : Run(arguments);
+
+  ExpectFailure(result, ConvertingOutput("in.iff", c.output), c.error_line);
+  const fs::path output = Path(c.output);
+  switch (c.left.kind) {
+    case Left::Kind::Nothing: EXPECT_FALSE(fs::exists(output)); break;
+    case Left::Kind::File: EXPECT_EQ(testing::ReadFile(output), c.left.bytes); break;
+    case Left::Kind::EmptyFolder: EXPECT_TRUE(fs::is_directory(output) && fs::is_empty(output)); break;
+  }
+}
+
+const Bytes kOldOutput = testing::ToBytes("an older take, not to be touched");
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputFaultTest,
+    ::testing::Values(
+        OutputCase{"ReadOnlyFolder",
+                   [](const fs::path& folder) {
+                     fs::create_directory(folder / "locked");
+                     ::chmod((folder / "locked").c_str(), 0555);
+                   },
+                   "locked/out.wav", true,
+                   "orvatel: cannot create 'locked/out.wav': File access denied (Permission denied)\n", kNothing},
+        OutputCase{"ReadOnlyExistingFile",
+                   [](const fs::path& folder) {
+                     testing::WriteFile(folder / "old.wav", kOldOutput);
+                     ::chmod((folder / "old.wav").c_str(), 0444);
+                   },
+                   "old.wav", true, "orvatel: cannot create 'old.wav': File access denied (Permission denied)\n",
+                   FileHolding(kOldOutput)},
+        OutputCase{"NamesAFolder", [](const fs::path& folder) { fs::create_directory(folder / "folder"); }, "folder",
+                   false, "orvatel: cannot create 'folder': File access denied (Is a directory)\n", kEmptyFolder},
+        OutputCase{"HardLinkToTheSample",
+                   [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },
+                   "hard.wav", false,
+                   "orvatel: cannot create 'hard.wav': I/O error 32 (it is the sample file itself)\n",
+                   FileHolding(testing::SmallExample())},
+        OutputCase{"SymbolicLinkToTheSample",
+                   [](const fs::path& folder) { fs::create_symlink("in.iff", folder / "soft.wav"); }, "soft.wav",
+                   false, "orvatel: cannot create 'soft.wav': I/O error 32 (it is the sample file itself)\n",
+                   FileHolding(testing::SmallExample())}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// With room for the sample file but not for a second file, the output cannot be
+// opened: the run stops before creating it.
+TEST_F(FaultTest, TooManyOpenFiles) {
+  ChildSetup setup;
+  setup.open_files_limit = 4;  // standard input, output and error, and the sample file
+  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
+                "orvatel: cannot create 'out.wav': Too many open files (Too many open files)\n");
+  EXPECT_FALSE(Exists("out.wav"));
+}
+
+}  // namespace
+}  // namespace orvatel::faults

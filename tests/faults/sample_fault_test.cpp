@@ -1,0 +1,134 @@
+// Sample files that are not regular files, and one too large for any WAVE file.
+// None may hang the program or be read as a stream.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "fault_fixture.hpp"
+
+namespace orvatel::faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+void MakeSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);  // the socket file stays; nobody listens on it
+}
+
+struct SampleCase {
+  const char* name;
+  std::function<void(const fs::path& folder)> prepare;
+  std::string input;
+  std::string error_line;
+};
+
+class NotARegularFileTest : public FaultTest, public ::testing::WithParamInterface<SampleCase> {};
+
+TEST_P(NotARegularFileTest, RefusedWithoutHangingOrWriting) {
+  GetParam().prepare(dir.path());
+  const ChildResult result = Run({GetParam().input, "out.wav"});
+  EXPECT_FALSE(result.hung);
+  ExpectFailure(result, ConvertingOutput(GetParam().input, "out.wav"), GetParam().error_line);
+  EXPECT_FALSE(Exists("out.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, NotARegularFileTest,
+    ::testing::Values(
+        SampleCase{"Folder", [](const fs::path& folder) { fs::create_directory(folder / "take"); }, "take",
+                   "orvatel: cannot open 'take': File access denied (Is a directory)\n"},
+        // No writer will ever come: opening it the usual way would wait forever.
+        SampleCase{"FifoWithoutWriter", [](const fs::path& folder) { ::mkfifo((folder / "take").c_str(), 0644); },
+                   "take", "orvatel: cannot open 'take': File access denied (not a regular file)\n"},
+        SampleCase{"Socket", [](const fs::path& folder) { MakeSocket(folder / "take"); }, "take",
+                   "orvatel: cannot open 'take': I/O error 6 (No such device or address)\n"},
+        // An endless stream of zero bytes.
+        SampleCase{"CharacterDevice", [](const fs::path&) {}, "/dev/zero",
+                   "orvatel: cannot open '/dev/zero': File access denied (not a regular file)\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A sample file larger than 4 GiB, made sparse so that it costs no disk: a valid
+// header, then nothing but a hole. Its output would not fit the 32-bit size fields.
+class HugeSampleTest : public FaultTest {
+ protected:
+  // The header ends with an empty DATA chunk, so every byte after it is a sample byte
+  // and the output would be exactly as long as the sample file.
+  void MakeHugeSample(std::uint64_t size) {
+    PutSample(testing::PcmSampleFile({}, {}));
+    ASSERT_EQ(sample.size(), 44u);
+    ASSERT_EQ(::truncate(Path("in.iff").c_str(), static_cast<off_t>(size)), 0);
+    ASSERT_EQ(::stat(Path("in.iff").c_str(), &before_), 0);
+  }
+
+  void TearDown() override {
+    // Reading the hole back would take long: compare the header, the size, the
+    // blocks on disk (still a hole) and the modification time instead.
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("in.iff").c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before_.st_size);
+    EXPECT_EQ(after.st_blocks, before_.st_blocks);
+    EXPECT_EQ(after.st_mtim.tv_sec, before_.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before_.st_mtim.tv_nsec);
+    ASSERT_EQ(::truncate(Path("in.iff").c_str(), static_cast<off_t>(sample.size())), 0);
+    FaultTest::TearDown();
+  }
+
+  // The template with the fmt length and the format record: nothing copied, no sizes.
+  Bytes HeaderOnly() const {
+    Bytes header = WaveTemplate();
+    header[16] = std::byte{16};
+    std::copy(sample.begin() + 20, sample.begin() + 36, header.begin() + 20);
+    return header;
+  }
+
+  struct stat before_ {};
+};
+
+constexpr std::uint64_t kLargestWave = 0xFFFF'FFFFull;
+
+TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
+  MakeHugeSample(kLargestWave + 1);
+  const ChildResult result = Run({"in.iff", "out.wav"});
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
+                "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 4294967296 bytes; "
+                "the format holds at most 4294967295)\n");
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), HeaderOnly());
+}
+
+TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
+  MakeHugeSample(5ull << 30);
+  const ChildResult result = Run({"in.iff", "out.wav"});
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
+                "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
+                "the format holds at most 4294967295)\n");
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), HeaderOnly());
+}
+
+// The largest sample file that still fits is let through to the copy; a file-size
+// limit stops the copy early, so that 4 GiB are not really written.
+TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
+  MakeHugeSample(kLargestWave);
+  ChildSetup setup;
+  setup.file_size_limit = 44 + 1000;
+  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
+                "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
+  Bytes expected = HeaderOnly();
+  expected.resize(44 + 1000);
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), expected);
+}
+
+}  // namespace
+}  // namespace orvatel::faults
