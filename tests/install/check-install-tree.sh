@@ -52,6 +52,10 @@ cmp "$work/expected.wav" "$work/out folder/my chime.wav" || fail "the converted 
 bash "$here/check-manual.sh" "$prefix/$man_dir/man1/orvatel.1.gz" "$prefix/$bin_dir/orvatel" "$version" ||
   fail "manual page"
 bash "$here/check-completion.sh" "$prefix/$data_dir/bash-completion/completions/orvatel" || fail "bash completion"
+if [[ $with_window == 1 ]]; then
+  bash "$here/check-window-module.sh" "$prefix/$bin_dir/orvatel" "$prefix/$window_dir/orvatel_window.so" ||
+    fail "window module"
+fi
 bash "$here/check-desktop-entry.sh" "$prefix/$data_dir/applications/orvatel.desktop" \
   "$prefix/$data_dir/icons/hicolor/scalable/apps/orvatel.svg" || fail "desktop entry or icon"
 
