@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
 // With room for the sample file but not for a second file, the output cannot be
 // opened: the run stops before creating it.
 TEST_F(FaultTest, TooManyOpenFiles) {
+  if (ORVATEL_SANITIZED) {
+    // UndefinedBehaviorSanitizer probes memory through a pipe of its own before the
+    // run starts: with one free descriptor it fails there, on its own account.
+    GTEST_SKIP() << "the sanitizers' runtime needs two spare descriptors";
+  }
   ChildSetup setup;
   setup.open_files_limit = 4;  // standard input, output and error, and the sample file
   const ChildResult result = Run({"in.iff", "out.wav"}, setup);
