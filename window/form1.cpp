@@ -73,6 +73,13 @@ TForm1::TForm1(QWidget* parent)
   connect(WavBtn, &QPushButton::clicked, this, &TForm1::WavBtnClick);
   setTabOrder(BoutonQuitter, WavBtn);
   BoutonQuitter->setFocus();
+}
+
+// Centred once, when the frame around the client area is known.
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (centred_) return;
+  centred_ = true;
   CentreOnScreen();
 }
 
@@ -110,7 +117,8 @@ QFileDialog* TForm1::CreateSaveDialog() {
 }
 
 void TForm1::CentreOnScreen() {
-  const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry());
+  const QRect frame = frameGeometry();
+  const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen()->geometry());
   move(std::max(0, centred.left()), std::max(0, centred.top()));
 }
 

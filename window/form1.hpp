@@ -32,6 +32,9 @@ class TForm1 : public QWidget {
   void WavBtnClick();
   void BoutonQuitterClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   struct FileNames {
     QString input;
@@ -47,6 +50,7 @@ class TForm1 : public QWidget {
   // Runs the two dialogs; nothing when either is cancelled.
   std::optional<FileNames> AskFileNames();
 
+  bool centred_ = false;
   // The sample file accepted last, preselected when the open dialog shows again.
   QString chosen_sample_;
 };

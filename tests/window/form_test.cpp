@@ -1,0 +1,236 @@
+// The window as it stands: components, geometry, texts, dialogs and keyboard.
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+#include "application_setup.hpp"
+#include "form1.hpp"
+#include "message_boxes.hpp"
+#include "modal_driver.hpp"
+
+namespace orvatel::window {
+namespace {
+
+constexpr int kLoopWatchdogMilliseconds = 10000;
+constexpr int kStillRunning = 99;
+
+using testing::CancelDialog;
+using testing::FileDialogSeen;
+using testing::ModalDriver;
+
+// The form shown and active, as the program shows it.
+std::unique_ptr<TForm1> ShowForm() {
+  auto form = std::make_unique<TForm1>();
+  form->show();
+  form->activateWindow();
+  return form;
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { SetApplicationTitle(); }
+
+  void applicationTitleIsOrvatel() { QCOMPARE(QCoreApplication::applicationName(), QString("Orvatel")); }
+
+  void formIsAFixedDialogFrame() {
+    TForm1 form;
+    QCOMPARE(form.windowTitle(), QString("Orvatel v0.2 by Quellmor"));
+    QCOMPARE(form.size(), QSize(372, 104));
+    QCOMPARE(form.minimumSize(), QSize(372, 104));
+    QCOMPARE(form.maximumSize(), QSize(372, 104));
+    const Qt::WindowFlags flags = form.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.font().family(), QString("MS Sans Serif"));
+    QCOMPARE(form.font().pixelSize(), 11);
+  }
+
+  void componentsInTheirPlaces() {
+    TForm1 form;
+    QCOMPARE(form.Progress->geometry(), QRect(16, 16, 337, 25));
+    QCOMPARE(form.BoutonQuitter->geometry(), QRect(216, 56, 137, 33));
+    QCOMPARE(form.WavBtn->geometry(), QRect(16, 56, 137, 33));
+    QCOMPARE(form.BoutonQuitter->text(), QString("Quit"));
+    QCOMPARE(form.WavBtn->text(), QString("Select and convert"));
+    // Created in this order, all owned by the form.
+    const QObjectList children = form.children();
+    const QObjectList components{form.Progress, form.BoutonQuitter, form.WavBtn, form.OpenDialog, form.SaveDialog};
+    qsizetype previous = -1;
+    for (QObject* component : components) {
+      const qsizetype index = children.indexOf(component);
+      QVERIFY2(index > previous, qPrintable(component->metaObject()->className()));
+      previous = index;
+    }
+  }
+
+  void progressBarRunsFrom0To100AndTakesNoFocus() {
+    TForm1 form;
+    QCOMPARE(form.Progress->minimum(), 0);
+    QCOMPARE(form.Progress->maximum(), 100);
+    QCOMPARE(form.Progress->value(), 0);
+    QCOMPARE(form.Progress->focusPolicy(), Qt::NoFocus);
+  }
+
+  void centredOnTheScreen() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect screen = form->screen()->geometry();
+    QCOMPARE(form->frameGeometry().left(), (screen.width() - form->frameGeometry().width()) / 2);
+    QCOMPARE(form->frameGeometry().top(), (screen.height() - form->frameGeometry().height()) / 2);
+  }
+
+  void openDialogSettings() {
+    TForm1 form;
+    QFileDialog& dialog = *form.OpenDialog;
+    QCOMPARE(dialog.windowTitle(), QString("Select the IFF file ..."));
+    QCOMPARE(dialog.nameFilters(), QStringList{"Interchange File Format (audio) (*.iff)"});
+    QCOMPARE(dialog.defaultSuffix(), QString("iff"));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.parentWidget(), &form);
+  }
+
+  void saveDialogSettings() {
+    TForm1 form;
+    QFileDialog& dialog = *form.SaveDialog;
+    QCOMPARE(dialog.windowTitle(), QString("Save as..."));
+    QCOMPARE(dialog.nameFilters(), QStringList{"WAV audio (*.wav)"});
+    QCOMPARE(dialog.defaultSuffix(), QString("wav"));
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile);
+    QVERIFY(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    QCOMPARE(dialog.parentWidget(), &form);
+  }
+
+  void focusStartsOnQuit() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->BoutonQuitter);
+  }
+
+  void tabAndShiftTabMoveBetweenTheButtons() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWindow* window = form->windowHandle();
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      QPushButton* focused;
+    } presses[] = {
+        {Qt::Key_Tab, Qt::NoModifier, form->WavBtn},
+        {Qt::Key_Tab, Qt::NoModifier, form->BoutonQuitter},
+        {Qt::Key_Backtab, Qt::ShiftModifier, form->WavBtn},
+        {Qt::Key_Backtab, Qt::ShiftModifier, form->BoutonQuitter},
+    };
+    for (const auto& press : presses) {
+      QTest::keyClick(window, press.key, press.modifiers);
+      QCOMPARE(QApplication::focusWidget(), press.focused);
+    }
+  }
+
+  void closingEndsTheApplication_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Quit clicked") << "click";
+    QTest::newRow("Enter right after start") << "enter";
+    QTest::newRow("Return right after start") << "return";
+    QTest::newRow("Space right after start") << "space";
+    QTest::newRow("window closed by the desktop") << "close";
+  }
+
+  void closingEndsTheApplication() {
+    QFETCH(QString, way);
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWindow* window = form->windowHandle();
+    QTimer::singleShot(0, form.get(), [&] {
+      if (way == "click") QTest::mouseClick(window, Qt::LeftButton, {}, form->BoutonQuitter->geometry().center());
+      if (way == "enter") QTest::keyClick(window, Qt::Key_Enter);
+      if (way == "return") QTest::keyClick(window, Qt::Key_Return);
+      if (way == "space") QTest::keyClick(window, Qt::Key_Space);
+      if (way == "close") window->close();
+    });
+    QTimer::singleShot(kLoopWatchdogMilliseconds, [] { QCoreApplication::exit(kStillRunning); });
+    // The program's own loop, which ends with the process's exit code.
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
+  }
+
+  void enterAndSpaceOnConvertOpenTheDialog_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+
+  void enterAndSpaceOnConvertOpenTheDialog() {
+    QFETCH(int, key);
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWindow* window = form->windowHandle();
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->WavBtn);
+    FileDialogSeen open;
+    ModalDriver driver({CancelDialog(&open)});
+    driver.Run([&] { QTest::keyClick(window, static_cast<Qt::Key>(key)); });
+    QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems()));
+    QCOMPARE(open.title, QString("Select the IFF file ..."));
+    QVERIFY(form->isVisible());
+  }
+
+  void escapeDoesNothing() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWindow* window = form->windowHandle();
+    ModalDriver nothing_asks({});
+    nothing_asks.Run([&] {
+      QTest::keyClick(window, Qt::Key_Escape);
+      QTest::keyClick(window, Qt::Key_Tab);
+      QTest::keyClick(window, Qt::Key_Escape);
+    });
+    QVERIFY2(nothing_asks.Problems().isEmpty(), qPrintable(nothing_asks.Problems()));
+    QVERIFY(form->isVisible());
+    QCOMPARE(QApplication::focusWidget(), form->WavBtn);
+  }
+
+  void failureTextEndsWithAPeriod_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "File not found" << "File not found.";
+    QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
+    QTest::newRow("already a period") << "Disk full." << "Disk full.";
+    QTest::newRow("sorts before the period") << "Stop!" << "Stop!";
+    QTest::newRow("hyphen sorts before") << "half-" << "half-";
+    QTest::newRow("slash sorts after") << "a/" << "a/.";
+    QTest::newRow("empty") << "" << "";
+  }
+
+  void failureTextEndsWithAPeriod() {
+    QFETCH(QString, words);
+    QFETCH(QString, shown);
+    const QByteArray bytes = words.toUtf8();
+    QCOMPARE(FailureText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), shown);
+  }
+};
+
+}  // namespace orvatel::window
+
+QTEST_MAIN(orvatel::window::FormTest)
+#include "form_test.moc"
