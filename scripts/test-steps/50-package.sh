@@ -41,7 +41,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 depends=$(dpkg-deb -f "$deb" Depends)
 dpkg-deb -x "$deb" "$work/contents"
 while IFS= read -r -d '' elf; do
-  file -b "$elf" | grep -q '^ELF' || continue
+  [[ $(file -b "$elf") == ELF* ]] || continue
   for needed in $(readelf -d "$elf" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
     path=$(ldd "$elf" | awk -v lib="$needed" '$1 == lib { print $3 }')
     provider=$(dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "$(realpath "$path")" 2>/dev/null || true)
@@ -86,7 +86,8 @@ cmp "$work/expected.wav" "$work/chime.wav" || fail "the converted file differs f
 
 # man finds the page by name and shows it; it renders cleanly.
 [[ $(man -w orvatel) == /usr/share/man/man1/orvatel.1.gz ]] || fail "man -w orvatel gives '$(man -w orvatel)'"
-man orvatel 2>&1 | grep -q 'orvatel - convert IFF sample files into RIFF WAVE files' || fail "man orvatel does not show the page"
+shown=$(man orvatel 2>&1 || true)
+grep -q 'orvatel - convert IFF sample files into RIFF WAVE files' <<<"$shown" || fail "man orvatel shows: $shown"
 version=$(dpkg-deb -f "$deb" Version)
 bash "$checks/check-manual.sh" /usr/share/man/man1/orvatel.1.gz /usr/bin/orvatel "$version" || fail "manual page"
 

@@ -15,7 +15,7 @@ warnings=$(source_text | groff -ww -man -Tutf8 -z 2>&1)
 [[ -z $warnings ]] || fail "groff warns: $warnings"
 warnings=$(MANWIDTH=80 man --warnings=w -l "$manual" 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "man warns: $warnings"
-source_text | grep -q "^\.TH ORVATEL 1 [0-9-]* \"orvatel $version\"" || fail "the .TH line does not name orvatel $version"
+grep -q "^\.TH ORVATEL 1 [0-9-]* \"orvatel $version\"" <<<"$(source_text)" || fail "the .TH line does not name orvatel $version"
 
 rendered=$(MANWIDTH=200 man -l "$manual")
 
