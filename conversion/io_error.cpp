@@ -74,6 +74,10 @@ int CodeForErrno(int err) noexcept {
   }
 }
 
+std::string CountOfBytes(std::uint64_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
 void ThrowSystemError(int err, std::string action, std::string path, std::source_location where) {
   throw IoError(CodeForErrno(err), std::move(action), std::move(path), std::strerror(err), where);
 }

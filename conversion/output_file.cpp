@@ -68,7 +68,7 @@ void OutputFile::ReadAt(std::uint64_t offset, std::span<std::byte> out) const {
     }
     if (got == 0) {
       throw IoError(io_code::kReadBeyondEnd, kReading, name_,
-                    "the file ends at byte " + std::to_string(offset + done));
+                    "the file holds " + CountOfBytes(Size()));
     }
     done += static_cast<std::size_t>(got);
   }

@@ -71,8 +71,8 @@ void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) con
   const std::size_t got = ReadSome(offset, out);
   if (got < out.size()) {
     throw IoError(io_code::kReadBeyondEnd, kReading, name_,
-                  "the file ends at byte " + std::to_string(offset + got) + ", before byte " +
-                      std::to_string(offset + out.size()));
+                  "the file holds " + CountOfBytes(Size()) + "; bytes " + std::to_string(offset) +
+                      " to " + std::to_string(offset + out.size() - 1) + " were asked for");
   }
 }
 

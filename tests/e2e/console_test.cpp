@@ -154,6 +154,7 @@ class FailureTest : public ConsoleTest, public ::testing::WithParamInterface<Fai
 TEST_P(FailureTest, EndsWithRuntimeErrorAndExplains) {
   WriteFile(dir / "in.iff", example);
   WriteFile(dir / "short.iff", testing::ToBytes("FORM\0\0\0\x04SAMP"s));
+  WriteFile(dir / "tiny.iff", testing::ToBytes("F"));
   const auto& args = GetParam().arguments;
   const auto result = Run(args);
   const std::string converting = "Converting " + args[0] + " into " + args[1] + " ...\r\n";
@@ -173,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "orvatel: cannot create 'nowhere/out.wav': Invalid filename (No such file or directory)\n"},
         FailureCase{"OutputIsTheSample", {"in.iff", "./in.iff"},
                     "orvatel: cannot create './in.iff': I/O error 32 (it is the sample file itself)\n"},
+        FailureCase{"ShorterThanTheSignature", {"tiny.iff", "out.wav"},
+                    "orvatel: cannot read 'tiny.iff': Read beyond end of file (the file holds 1 byte; bytes 8 to 11 "
+                    "were asked for)\n"},
         FailureCase{"NoFormatChunk", {"short.iff", "out.wav"},
                     "orvatel: cannot read 'short.iff': Read beyond end of file (no \"FRMT\" marker in the file)\n"},
         FailureCase{"FullDevice", {"in.iff", "/dev/full"},
