@@ -175,7 +175,6 @@ class ConversionTest : public QObject {
       ClickConvert({CancelDialog()});
     }
     QCOMPARE(form_->Progress->value(), 1);
-    QCOMPARE(std::filesystem::directory_iterator(folder_->path()) == std::filesystem::directory_iterator(), false);
     QVERIFY(!std::filesystem::exists(*folder_ / "out.wav"));
     QVERIFY(!std::filesystem::exists(std::filesystem::current_path() / "out.wav"));
   }

@@ -41,6 +41,8 @@ Step ChooseFile(const QString& path, FileDialogSeen* seen) {
     QFileDialog* dialog = nullptr;
     if (!SeeFileDialog(modal, seen, dialog)) return false;
     QLineEdit* field = FileNameField(dialog);
+    // Typing goes to the focused field; what is typed there decides the choice.
+    field->setFocus(Qt::MouseFocusReason);
     field->setText(path);
     QTest::keyClick(field, Qt::Key_Return);
     return true;
@@ -104,6 +106,9 @@ void ModalDriver::Poll() {
     answered_ = nullptr;
     return;
   }
+  // A person answers a window once it has the focus, not while it is still
+  // coming up.
+  if (!modal->isActiveWindow()) return;
   if (expired_) {
     Dismiss(modal);
     return;
