@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,13 @@ Identity Nobody() {
   const group* group = ::getgrnam("nogroup");
   if (user == nullptr || group == nullptr) throw std::runtime_error("no user nobody or group nogroup");
   return {user->pw_uid, group->gr_gid};
+}
+
+// True when variables sets the variable of entry ("NAME=value") anew.
+bool Overridden(std::string_view entry, const std::vector<std::string>& variables) {
+  const std::string_view name = entry.substr(0, entry.find('=') + 1);
+  return std::any_of(variables.begin(), variables.end(),
+                     [name](const std::string& variable) { return variable.starts_with(name); });
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -125,7 +133,9 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> argument_texts{program};
   argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment_texts(setup.environment);
-  for (char** entry = environ; *entry != nullptr; ++entry) environment_texts.emplace_back(*entry);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!Overridden(*entry, setup.environment)) environment_texts.emplace_back(*entry);
+  }
   std::vector<char*> argv = Pointers(argument_texts);
   std::vector<char*> envp = Pointers(environment_texts);
   const bool change_user = setup.unprivileged && ::geteuid() == 0;
@@ -135,7 +145,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   if (setup.standard_output == StandardOutput::Pipe || setup.standard_output == StandardOutput::ReaderGone) {
     out = MakePipe();
   } else if (setup.standard_output == StandardOutput::File) {
-    out.write = ::open(setup.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    out.write = ::open(setup.output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (out.write < 0) throw std::runtime_error("cannot create " + setup.output_file.string());
   }
   if (setup.standard_output == StandardOutput::ReaderGone) {

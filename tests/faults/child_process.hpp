@@ -17,7 +17,7 @@ enum class StandardOutput {
   Pipe,        // read by the test
   Closed,      // descriptor 1 closed
   ReaderGone,  // a pipe whose reading end is already closed
-  File,        // the regular file ChildSetup::output_file
+  File,        // appended to ChildSetup::output_file
 };
 
 struct ChildSetup {
@@ -27,7 +27,7 @@ struct ChildSetup {
   std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE in bytes
   std::optional<rlim_t> open_files_limit;  // RLIMIT_NOFILE
   bool unprivileged = false;               // run as nobody:nogroup when the test runs as root
-  std::vector<std::string> environment;    // NAME=value, added to the inherited environment
+  std::vector<std::string> environment;    // NAME=value, replacing the inherited value of NAME
   std::chrono::seconds timeout{120};       // a child still running then is killed and reported as hung
 };
 

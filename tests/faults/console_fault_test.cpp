@@ -13,6 +13,8 @@ struct ConsoleCase {
   std::string output_file;  // where standard output goes, for StandardOutput::File
   std::string error_line;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const ConsoleCase& c, std::ostream* os) { *os << c.name; }
 
 class StandardOutputTest : public FaultTest, public ::testing::WithParamInterface<ConsoleCase> {};
 
@@ -36,21 +38,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "orvatel: cannot write to standard output: Disk full (No space left on device)\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Standard output redirected to a file that reaches the file-size limit in the
+// Standard output appended to a log file that reaches the file-size limit in the
 // middle of the "Done !" line: the WAVE file is complete, but the report of it
 // failed, so the run does not end as a success.
 TEST_F(FaultTest, LimitReachedWhileReportingDone) {
+  // The log already holds a lot, so that the limit leaves room for every other file.
+  const Bytes earlier_runs(64 * 1024, std::byte{'.'});
+  testing::WriteFile(Path("console.log"), earlier_runs);
   const std::string before_done = ConvertingOutput("in.iff", "out.wav");
   ChildSetup setup;
   setup.standard_output = StandardOutput::File;
-  setup.output_file = Path("console.txt");
-  setup.file_size_limit = before_done.size() + 3;  // room for "Don"
-  ASSERT_LT(testing::SmallExample().size(), *setup.file_size_limit);
+  setup.output_file = Path("console.log");
+  setup.file_size_limit = earlier_runs.size() + before_done.size() + 3;  // room for "Don"
 
   const ChildResult result = Run({"in.iff", "out.wav"}, setup);
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   EXPECT_EQ(result.err, "orvatel: cannot write to standard output: Disk full (File too large)\n");
-  EXPECT_EQ(testing::ReadFile(Path("console.txt")), testing::ToBytes(before_done + "Don"));
+  EXPECT_EQ(testing::ReadFile(Path("console.log")),
+            testing::Join({earlier_runs, testing::ToBytes(before_done + "Don")}));
   EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
 }
 

@@ -2,6 +2,10 @@
 // kernel then stores what fits, fails the rest with EFBIG and raises SIGXFSZ; the
 // program must end with "Disk full", never die from the signal and never say
 // "Done !", and the output must hold exactly what was written before the limit.
+//
+// A limit in force from the start can only strike the first write that reaches it,
+// and the header is written first; so a preloaded trigger lowers the limit at the
+// moment one chosen write begins, and the kernel's own limit strikes right there.
 #include <cstdlib>
 
 #include "conversion_model.hpp"
@@ -44,10 +48,12 @@ Bytes FinishedWithDataLength(std::string_view four_bytes) {
 
 struct LimitCase {
   const char* name;
-  std::optional<rlim_t> limit_from_start;  // the limit the program starts with
-  std::string trigger;                     // or "offset:occurrence:limit": lowered at that write
+  std::optional<rlim_t> limit_from_start;  // the limit the program starts with, or
+  std::string trigger;                     // "offset:occurrence:limit": lowered at that write
   Bytes expected_output;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class FileSizeLimitTest : public FaultTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -74,10 +80,11 @@ TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Writes, FileSizeLimitTest,
     ::testing::Values(
-        LimitCase{"NoByteOfTheTemplate", 0, "", {}},
-        LimitCase{"InsideTheTemplate", 30, "", Prefix(WaveTemplate(), 30)},
+        LimitCase{"NoByteOfTheTemplate", std::nullopt, "0:1:0", {}},
+        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(WaveTemplate(), 30)},
         // The template and the format record fit; the first sample byte does not.
-        LimitCase{"RightAfterTheHeader", 44, "", Prefix(BeforePatches(), 44)},
+        LimitCase{"RightAfterTheHeader", std::nullopt, "0:1:44", Prefix(BeforePatches(), 44)},
+        // The limit in force from the start, as a shell's "ulimit -f" sets it.
         LimitCase{"MiddleOfTheSampleCopy", 44 + 200'001, "", Prefix(BeforePatches(), 44 + 200'001)},
         // The template is whole (its record area still zero); 8 of the 16 record bytes get in.
         LimitCase{"InsideTheFormatRecord", std::nullopt, "20:1:28",

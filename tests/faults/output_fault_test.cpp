@@ -30,6 +30,8 @@ struct OutputCase {
   std::string error_line;
   Left left;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputFaultTest : public FaultTest, public ::testing::WithParamInterface<OutputCase> {};
 

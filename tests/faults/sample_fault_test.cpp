@@ -33,6 +33,8 @@ struct SampleCase {
   std::string input;
   std::string error_line;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
 class NotARegularFileTest : public FaultTest, public ::testing::WithParamInterface<SampleCase> {};
 
@@ -121,12 +123,12 @@ TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
 TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
   MakeHugeSample(kLargestWave);
   ChildSetup setup;
-  setup.file_size_limit = 44 + 1000;
+  setup.file_size_limit = 44 + 65'536;
   const ChildResult result = Run({"in.iff", "out.wav"}, setup);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
   Bytes expected = HeaderOnly();
-  expected.resize(44 + 1000);
+  expected.resize(44 + 65'536);
   EXPECT_EQ(testing::ReadFile(Path("out.wav")), expected);
 }
 

@@ -1,0 +1,26 @@
+# The unit, end-to-end, property, fault and fuzz-replay tests again under valgrind's
+# memcheck. Each test program runs on valgrind and so does every program it starts
+# (orvatel above all); a memory error or a leak in any of them fails the test.
+set -euo pipefail
+valgrind=(valgrind -q --error-exitcode=99 --leak-check=full --vgdb=no
+  --trace-children=yes "--trace-children-skip=*/python3*,*/sox,*/soxi,*/sh,*/bash"
+  "--suppressions=$PWD/scripts/valgrind.supp")
+suites=()
+targets=(orvatel)
+for suite in unit e2e property faults fuzz; do
+  if [[ -f tests/$suite/CMakeLists.txt ]]; then
+    suites+=("$suite")
+    targets+=("tests/$suite/all")
+  fi
+done
+
+# valgrind goes in front of every test command, and of GoogleTest's test discovery.
+cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valgrind[*]}")" >/dev/null
+cmake --build build-valgrind --target "${targets[@]}"
+
+# valgrind keeps descriptors of its own above the program's limit, so the
+# open-file limit case cannot be staged under it; it runs in the other steps.
+for suite in "${suites[@]}"; do
+  ctest --test-dir "build-valgrind/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
+done
