@@ -1,0 +1,37 @@
+// Random sample files, valid and damaged, each converted in this process and held
+// against the reference model: the same outcomes, the same I/O error, the same
+// output bytes (or the output left alone), and the sample file unchanged.
+#include <gtest/gtest.h>
+#include <rapidcheck/gtest.h>
+
+#include "model_check.hpp"
+#include "sample_generators.hpp"
+#include "temp_dir.hpp"
+
+namespace orvatel {
+namespace {
+
+using testing::Bytes;
+
+class ConversionProperties : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  testing::ModelCheck check{dir.path()};
+};
+
+RC_GTEST_FIXTURE_PROP(ConversionProperties, ValidFilesConvertToTheModelsBytes, ()) {
+  const Bytes sample = *testing::ValidSampleFile();
+  const std::string differences = check.Compare(sample);
+  RC_ASSERT(testing::Summary(check.model()) == std::string("Done"));
+  RC_ASSERT(differences == std::string());
+}
+
+RC_GTEST_FIXTURE_PROP(ConversionProperties, DamagedFilesEndAsTheModelSays, ()) {
+  const Bytes sample = *testing::DamagedSampleFile();
+  const std::string differences = check.Compare(sample);
+  RC_TAG(testing::Summary(check.model()));
+  RC_ASSERT(differences == std::string());
+}
+
+}  // namespace
+}  // namespace orvatel

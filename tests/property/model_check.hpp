@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "conversion_model.hpp"
+
+namespace orvatel::testing {
+
+// Converts a sample file in this process, exactly as the program would, and holds
+// everything observable against the reference model: the outcomes reported, the
+// I/O error's code, the output file's bytes (or that it was left alone), and that
+// the sample file was not changed.
+class ModelCheck {
+ public:
+  // folder: a private, existing folder; the check reuses two files in it.
+  explicit ModelCheck(std::filesystem::path folder);
+
+  // Empty when the run agreed with the model; otherwise what differed.
+  std::string Compare(std::span<const std::byte> sample);
+
+  // The model's verdict on the last sample compared.
+  const ModelResult& model() const noexcept { return model_; }
+
+ private:
+  std::filesystem::path sample_path_;
+  std::filesystem::path output_path_;
+  ModelResult model_;
+};
+
+// "Done", "NotPcm", "I/O error 100" and so on: a model result in a word or two.
+std::string Summary(const ModelResult& result);
+
+}  // namespace orvatel::testing
