@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
-#include <QGuiApplication>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>

@@ -162,6 +162,7 @@ TEST(ConsoleConversion, LoadsNoQt) {
   const fs::path reports = folder.path() / "reports";
   fs::create_directory(reports);
   testing::WriteFile(folder / "tiny.iff", testing::SmallExample());
+  // With a platform named, a wrong turn into the window would load Qt.
   const ProcessResult result = RunWithLoaderReport(reports, {"QT_QPA_PLATFORM=offscreen"},
                                                    {folder / "tiny.iff", folder / "tiny.wav"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
