@@ -33,7 +33,7 @@ pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvatel v0.2 by Quellmor$' | head -n 1) ||
   fail "no window appeared; the program said: $(cat "$work/err")"
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
 
 # region WxH+X+Y of the screen: a statistic of it
 measure() { convert "$work/screen.png" -crop "$1" +repage -format "$2" info:; }
