@@ -1,0 +1,31 @@
+// The fuzz target: the fuzzer's bytes are the sample file. Each input is converted
+// in this process, on files in a private folder, and held against the reference
+// model. A difference aborts, like a crash, a sanitizer report or a leak.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "model_check.hpp"
+#include "temp_dir.hpp"
+
+namespace {
+
+orvatel::testing::ModelCheck& Check() {
+  static const orvatel::testing::TempDir folder;  // the same two files, every input
+  static orvatel::testing::ModelCheck check(folder.path());
+  return check;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto sample = std::as_bytes(std::span(data, size));
+  const std::string differences = Check().Compare(sample);
+  if (!differences.empty()) {
+    std::fprintf(stderr, "The conversion of a %zu-byte sample file disagrees with the model (%s):\n%s", size,
+                 orvatel::testing::Summary(Check().model()).c_str(), differences.c_str());
+    std::abort();
+  }
+  return 0;
+}
