@@ -15,11 +15,12 @@ namespace fs = std::filesystem;
 
 // What the output name designates after the run.
 struct Left {
-  enum class Kind { Nothing, File, EmptyFolder } kind;
+  enum class Kind { Nothing, File, EmptyFolder, Fifo } kind;
   Bytes bytes;  // the file's bytes, for Kind::File
 };
 const Left kNothing{Left::Kind::Nothing, {}};
 const Left kEmptyFolder{Left::Kind::EmptyFolder, {}};
+const Left kFifo{Left::Kind::Fifo, {}};
 Left FileHolding(Bytes bytes) { return {Left::Kind::File, std::move(bytes)}; }
 
 struct OutputCase {
@@ -47,6 +48,7 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
     case Left::Kind::Nothing: EXPECT_FALSE(fs::exists(output)); break;
     case Left::Kind::File: EXPECT_EQ(testing::ReadFile(output), c.left.bytes); break;
     case Left::Kind::EmptyFolder: EXPECT_TRUE(fs::is_directory(output) && fs::is_empty(output)); break;
+    case Left::Kind::Fifo: EXPECT_TRUE(fs::is_fifo(output)); break;
   }
 }
 
@@ -71,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                    FileHolding(kOldOutput)},
         OutputCase{"NamesAFolder", [](const fs::path& folder) { fs::create_directory(folder / "folder"); }, "folder",
                    false, "orvatel: cannot create 'folder': File access denied (Is a directory)\n", kEmptyFolder},
+        // Nobody reads it: a plain open for writing would wait forever, and written
+        // bytes would fill it and then block.
+        OutputCase{"NamesAFifo", [](const fs::path& folder) { ::mkfifo((folder / "pipe").c_str(), 0644); }, "pipe",
+                   false, "orvatel: cannot write 'pipe': I/O error 29 (Illegal seek)\n", kFifo},
         OutputCase{"HardLinkToTheSample",
                    [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },
                    "hard.wav", false,
