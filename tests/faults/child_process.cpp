@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -77,6 +78,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   } else if (::dup2(stdout_fd, STDOUT_FILENO) < 0) {
     fail();
   }
+  // Only the three standard streams go over, as from a shell: whatever else the test
+  // runner left open would count against the open-file limit.
+  ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
   // The program has to protect itself from these; it does not inherit the protection.
   ::signal(SIGPIPE, SIG_DFL);
   ::signal(SIGXFSZ, SIG_DFL);
