@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -14,6 +15,21 @@ std::string ConvertingOutput(const std::string& input, const std::string& output
 Bytes WaveTemplate() {
   using testing::ToBytes;
   return testing::Join({ToBytes("RIFF"), Bytes(4), ToBytes("WAVEfmt "), Bytes(20), ToBytes("data"), Bytes(4)});
+}
+
+Bytes LargeSample(std::uint32_t declared_length) {
+  Bytes samples(300'000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
+  const testing::FormatRecord format{.channels = 1, .sample_rate = 22050};
+  return testing::SampleContainer(
+      {testing::Chunk("FRMT", format.ToBytes()), testing::ChunkDeclaring("DATA", declared_length, samples)});
+}
+
+std::vector<std::string> Preloading(const std::string& library) {
+  // AddressSanitizer wants to be the first library loaded; the preloaded one comes first.
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  return {"LD_PRELOAD=" + library,
+          std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") + ":verify_asan_link_order=0"};
 }
 
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {

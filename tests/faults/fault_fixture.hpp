@@ -21,6 +21,13 @@ std::string ConvertingOutput(const std::string& input, const std::string& output
 // The 44-byte template the output starts as: "RIFF", zeros, "WAVEfmt ", zeros, "data", zeros.
 Bytes WaveTemplate();
 
+// A 16-bit mono sample file with 300,000 sample bytes (more than one copy block),
+// each position telling its own byte, and this declared data length.
+Bytes LargeSample(std::uint32_t declared_length);
+
+// The environment that preloads library into the program.
+std::vector<std::string> Preloading(const std::string& library);
+
 // bytes with the range [from, to) set to zero.
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
 

@@ -6,8 +6,6 @@
 // A limit in force from the start can only strike the first write that reaches it,
 // and the header is written first; so a preloaded trigger lowers the limit at the
 // moment one chosen write begins, and the kernel's own limit strikes right there.
-#include <cstdlib>
-
 #include "conversion_model.hpp"
 #include "fault_fixture.hpp"
 
@@ -17,16 +15,9 @@ namespace {
 using namespace std::string_view_literals;
 using testing::ToBytes;
 
-constexpr std::size_t kSampleBytes = 300'000;  // more than one copy block
 constexpr std::uint32_t kDeclaredLength = 0x11223344;  // four different bytes, to see each one land
 
-Bytes LimitSample() {
-  Bytes samples(kSampleBytes);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
-  const testing::FormatRecord format{.channels = 1, .sample_rate = 22050, .bits_per_sample = 8};
-  return testing::SampleContainer(
-      {testing::Chunk("FRMT", format.ToBytes()), testing::ChunkDeclaring("DATA", kDeclaredLength, samples)});
-}
+Bytes LimitSample() { return LargeSample(kDeclaredLength); }
 
 // The finished WAVE file of the sample, as the reference model builds it.
 Bytes Finished() { return testing::ModelConversion(LimitSample()).output.value(); }
@@ -62,12 +53,8 @@ TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
   ChildSetup setup;
   setup.file_size_limit = GetParam().limit_from_start;
   if (!GetParam().trigger.empty()) {
-    setup.environment.push_back("LD_PRELOAD=" ORVATEL_FSIZE_TRIGGER);
+    setup.environment = Preloading(ORVATEL_FSIZE_TRIGGER);
     setup.environment.push_back("ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger);
-    // AddressSanitizer wants to be the first library loaded; the trigger comes first.
-    const char* asan_options = std::getenv("ASAN_OPTIONS");
-    setup.environment.push_back(std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") +
-                                ":verify_asan_link_order=0");
   }
   const ChildResult result = Run({"in.iff", "out.wav"}, setup);
 

@@ -101,7 +101,7 @@ class HugeSampleTest : public FaultTest {
 constexpr std::uint64_t kLargestWave = 0xFFFF'FFFFull;
 
 TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
-  MakeHugeSample(kLargestWave + 1);
+  ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave + 1));
   const ChildResult result = Run({"in.iff", "out.wav"});
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 4294967296 bytes; "
@@ -110,7 +110,7 @@ TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
 }
 
 TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
-  MakeHugeSample(5ull << 30);
+  ASSERT_NO_FATAL_FAILURE(MakeHugeSample(5ull << 30));
   const ChildResult result = Run({"in.iff", "out.wav"});
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
@@ -121,7 +121,7 @@ TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
 // The largest sample file that still fits is let through to the copy; a file-size
 // limit stops the copy early, so that 4 GiB are not really written.
 TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
-  MakeHugeSample(kLargestWave);
+  ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave));
   ChildSetup setup;
   setup.file_size_limit = 44 + 65'536;
   const ChildResult result = Run({"in.iff", "out.wav"}, setup);
