@@ -16,16 +16,19 @@ SEARCH_TARGET_GB_S = 4.0
 
 
 def load_times(results: Path, kind: str) -> dict:
-    times = {}
-    for name in (f"{kind}.json", f"{kind}-naive.json"):
-        for entry in json.loads((results / name).read_text())["results"]:
+    """Medians over every run of every round; CPU time as the mean over all runs."""
+    runs = {}
+    files = sorted(results.glob(f"{kind}.r*.json")) or [results / f"{kind}.json"]
+    for path in files + [results / f"{kind}-naive.json"]:
+        for entry in json.loads(path.read_text())["results"]:
             # hyperfine exports every run's wall time but only the mean CPU time.
-            times[entry["command"]] = {
-                "wall": entry["median"],
-                "cpu": entry["user"] + entry["system"],
-                "runs": len(entry["times"]),
-            }
-    return times
+            count = len(entry["times"])
+            tool = runs.setdefault(entry["command"], {"times": [], "cpu_total": 0.0})
+            tool["times"] += entry["times"]
+            tool["cpu_total"] += (entry["user"] + entry["system"]) * count
+    return {name: {"wall": statistics.median(tool["times"]), "cpu": tool["cpu_total"] / len(tool["times"]),
+                   "runs": len(tool["times"])}
+            for name, tool in runs.items()}
 
 
 def load_rss(results: Path) -> dict:
@@ -90,7 +93,8 @@ def main() -> None:
             cells.append(f"{t['orvatel']['wall'] / t[other]['wall']:.2f} / {t['orvatel']['cpu'] / t[other]['cpu']:.2f}")
         lines.append(f"| {kind} | " + " | ".join(cells) + " |")
     lines += ["",
-              "Times are medians of wall-clock time (runs: "
+              f"Times are medians of wall-clock time over {machine.get('rounds', 1)} rounds in which the tools "
+              "take turns (runs in all: "
               + ", ".join(f"{k} {times[k]['cp']['runs']}, naive {times[k]['naive']['runs']}" for k in KINDS)
               + "). Ratios are wall / CPU; CPU is user + system, hyperfine's mean.",
               ""]
