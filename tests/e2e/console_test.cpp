@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <regex>
 
@@ -57,6 +59,9 @@ struct CommandCase {
   std::string out;
   std::vector<std::string> outputs;  // files that must exist afterwards, beside in.iff
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTest : public ConsoleTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -121,6 +126,9 @@ struct OutcomeCase {
   std::string lines;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class OutcomeTest : public ConsoleTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(OutcomeTest, ReportsTheOutcomeAndWritesNothing) {
@@ -148,6 +156,9 @@ struct FailureCase {
   std::vector<std::string> arguments;
   std::string err;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureTest : public ConsoleTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -2,6 +2,8 @@
 // nothing to this program: Python's wave module and SoX.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +25,9 @@ struct Format {
   std::uint16_t bits;
   std::string sox_encoding;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Format& c, std::ostream* os) { *os << c.name; }
 
 class RealisticFileTest : public ::testing::TestWithParam<Format> {
  protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace orvatel::startup {
 namespace {
 
@@ -12,6 +14,9 @@ struct ScanCase {
   std::string output;
   int usage_requests;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 
 class ScanArgumentsTest : public ::testing::TestWithParam<ScanCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <random>
 
@@ -18,6 +20,9 @@ struct BlockCase {
   std::string block;
   std::optional<std::size_t> expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class FindInBlockTest : public ::testing::TestWithParam<BlockCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "conversion_model.hpp"
@@ -62,6 +64,9 @@ struct SampleCase {
   const char* name;
   Bytes sample;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
 // Every case runs against an existing, longer output file, so the table also shows
 // which runs leave the output untouched and which replace it.
@@ -195,6 +200,9 @@ struct OpenFailureCase {
   std::string output;  // relative to the test folder
   int code;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,9 @@ struct NoWindowCase {
   std::vector<std::string> settings;
   std::string reason;  // the whole line after kNoWindow; empty: any one line
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const NoWindowCase& c, std::ostream* os) { *os << c.name; }
 
 class NoWindowCanOpen : public ::testing::TestWithParam<NoWindowCase> {};
 
