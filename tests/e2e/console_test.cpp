@@ -229,8 +229,11 @@ TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   std::string program = kProgram;
   if (::geteuid() == 0) {
     // Root may write anything; run as an ordinary user so the permission counts.
+    // The program is copied beside the files: the build folder may be closed to that user.
+    const std::string copy = dir / "orvatel";
+    std::filesystem::copy_file(kProgram, copy);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    command.insert(command.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", kProgram});
+    command.insert(command.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", copy});
     program = "/usr/bin/setpriv";
   }
   testing::ProcessOptions in_folder;
