@@ -48,6 +48,11 @@ def milliseconds(seconds: float) -> str:
     return f"{seconds * 1000:.1f}" if seconds < 10 else f"{seconds * 1000:.0f}"
 
 
+def ratio(value: float) -> str:
+    # Far below 1 a fraction reads better than 0.00.
+    return f"{value:.2f}" if value >= 0.1 else f"1/{1 / value:.0f}"
+
+
 def verdict(ok: bool) -> str:
     return "met" if ok else "NOT met"
 
@@ -63,8 +68,8 @@ def main() -> None:
     for kind in KINDS:
         for other in ("cp", "sox", "naive"):
             for measure in ("wall", "cpu"):
-                ratio = times[kind]["orvatel"][measure] / times[kind][other][measure]
-                ratio_rows.append({"fixture": kind, "against": other, "measure": measure, "ratio": f"{ratio:.3f}"})
+                value = times[kind]["orvatel"][measure] / times[kind][other][measure]
+                ratio_rows.append({"fixture": kind, "against": other, "measure": measure, "ratio": f"{value:.4g}"})
     with open(results / "ratios.csv", "w", newline="") as out:
         writer = csv.DictWriter(out, fieldnames=["fixture", "against", "measure", "ratio"])
         writer.writeheader()
@@ -90,7 +95,8 @@ def main() -> None:
         t = times[kind]
         cells = [f"{milliseconds(t[tool]['wall'])} ms" for tool in TOOLS]
         for other in ("cp", "sox", "naive"):
-            cells.append(f"{t['orvatel']['wall'] / t[other]['wall']:.2f} / {t['orvatel']['cpu'] / t[other]['cpu']:.2f}")
+            cells.append(f"{ratio(t['orvatel']['wall'] / t[other]['wall'])} / "
+                         f"{ratio(t['orvatel']['cpu'] / t[other]['cpu'])}")
         lines.append(f"| {kind} | " + " | ".join(cells) + " |")
     lines += ["",
               f"Times are medians of wall-clock time over {machine.get('rounds', 1)} rounds in which the tools "
