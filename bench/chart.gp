@@ -1,7 +1,7 @@
 # Draws the benchmark chart from bench/run's chart.dat: every tool's time as a
 # multiple of cp's, per fixture, wall-clock time left and CPU time right.
 # gnuplot -e "data='bench/results/chart.dat'; output='docs/bench-ratios.png'" bench/chart.gp
-set terminal pngcairo size 1200,560 font "DejaVu Sans,11"
+set terminal pngcairo size 1400,560 font "DejaVu Sans,11"
 set output output
 
 set style data histograms
@@ -9,9 +9,10 @@ set style histogram clustered gap 1
 set style fill solid 0.85 border -1
 set boxwidth 0.9
 set logscale y
-set yrange [0.3:3000]
+set yrange [0.1:10000]
 set grid ytics
 set bmargin 4
+set rmargin 5
 set key top left
 set ylabel "time ÷ time of cp (log scale)"
 set arrow 1 from graph 0, first 1 to graph 1, first 1 nohead dashtype 2 linewidth 2 linecolor "black" front
