@@ -1,6 +1,7 @@
 // Speed of the in-memory marker search over blocks that hold no marker, so every
-// byte is examined. FindInBlock is what the program uses; memmem and the
-// standard Horspool searcher are there to compare it with.
+// byte is examined. FindInBlock is what the program uses; memmem, a memchr scan
+// for the first letter and the standard Horspool searcher are there to compare
+// it with.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,17 @@ namespace {
 
 constexpr std::string_view kMarker = "FRMT";
 
-enum class Content { Noise, Silence, LeadEvery64, NearMisses };
+enum class Content { Noise, Silence, FalseStartEvery64, FalseStartEvery4, NearMisses };
+
+// The marker's first and last letters in place, but not its middle: "F..T".
+void PlantFalseStarts(std::vector<std::byte>& block, std::size_t every) {
+  orvatel::bench::MarkerFreeNoise().Fill(block);
+  for (std::size_t i = 0; i + kMarker.size() <= block.size(); i += every) {
+    block[i] = std::byte{'F'};
+    block[i + 1] = std::byte{'.'};
+    block[i + 3] = std::byte{'T'};
+  }
+}
 
 std::vector<std::byte> MakeBlock(Content content, std::size_t size) {
   std::vector<std::byte> block(size);
@@ -28,9 +39,11 @@ std::vector<std::byte> MakeBlock(Content content, std::size_t size) {
       break;
     case Content::Silence:
       break;
-    case Content::LeadEvery64:  // as many false starts as the fast path accepts
-      orvatel::bench::MarkerFreeNoise().Fill(block);
-      for (std::size_t i = 0; i < size; i += 64) block[i] = std::byte{'F'};
+    case Content::FalseStartEvery64:  // as many false starts as the fast path accepts
+      PlantFalseStarts(block, 64);
+      break;
+    case Content::FalseStartEvery4:  // so many that the search hands over to memmem
+      PlantFalseStarts(block, 4);
       break;
     case Content::NearMisses:  // the marker's first three letters over and over
       for (std::size_t i = 0; i < size; ++i) block[i] = static_cast<std::byte>("FRM"[i % 3]);
@@ -56,6 +69,19 @@ bool WithMemmem(std::span<const std::byte> block) {
   return ::memmem(block.data(), block.size(), kMarker.data(), kMarker.size()) != nullptr;
 }
 
+// Stops at every occurrence of the first letter and compares the rest there.
+bool WithMemchr(std::span<const std::byte> block) {
+  const auto* at = reinterpret_cast<const char*>(block.data());
+  const auto* const end = at + block.size();
+  while (at + kMarker.size() <= end) {
+    at = static_cast<const char*>(std::memchr(at, kMarker.front(), static_cast<std::size_t>(end - at)));
+    if (at == nullptr || at + kMarker.size() > end) return false;
+    if (std::memcmp(at, kMarker.data(), kMarker.size()) == 0) return true;
+    ++at;
+  }
+  return false;
+}
+
 bool WithHorspool(std::span<const std::byte> block) {
   const auto* bytes = reinterpret_cast<const char*>(block.data());
   const std::boyer_moore_horspool_searcher searcher(kMarker.begin(), kMarker.end());
@@ -70,9 +96,13 @@ constexpr std::int64_t kLargerThanCaches = std::int64_t{64} << 20;
 BENCHMARK_CAPTURE(RunSearch, FindInBlock_noise, Content::Noise, WithFindInBlock)
     ->Arg(kProgramBlock)->Arg(kLargerThanCaches);
 BENCHMARK_CAPTURE(RunSearch, FindInBlock_silence, Content::Silence, WithFindInBlock)->Arg(kProgramBlock);
-BENCHMARK_CAPTURE(RunSearch, FindInBlock_lead_every_64, Content::LeadEvery64, WithFindInBlock)->Arg(kProgramBlock);
+BENCHMARK_CAPTURE(RunSearch, FindInBlock_false_start_every_64, Content::FalseStartEvery64, WithFindInBlock)
+    ->Arg(kProgramBlock);
+BENCHMARK_CAPTURE(RunSearch, FindInBlock_false_start_every_4, Content::FalseStartEvery4, WithFindInBlock)
+    ->Arg(kProgramBlock);
 BENCHMARK_CAPTURE(RunSearch, FindInBlock_near_misses, Content::NearMisses, WithFindInBlock)->Arg(kProgramBlock);
 BENCHMARK_CAPTURE(RunSearch, memmem_noise, Content::Noise, WithMemmem)->Arg(kProgramBlock);
+BENCHMARK_CAPTURE(RunSearch, memchr_first_letter_noise, Content::Noise, WithMemchr)->Arg(kProgramBlock);
 BENCHMARK_CAPTURE(RunSearch, memmem_near_misses, Content::NearMisses, WithMemmem)->Arg(kProgramBlock);
 BENCHMARK_CAPTURE(RunSearch, horspool_noise, Content::Noise, WithHorspool)->Arg(kProgramBlock);
 

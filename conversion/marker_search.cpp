@@ -1,45 +1,78 @@
 #include "marker_search.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace orvatel {
 
 namespace {
 
+// Sixteen bytes handled as one value: GCC and Clang turn the operations on it
+// into vector instructions on any processor that has them.
+using Lanes = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = sizeof(Lanes);
+constexpr std::size_t kGroup = 4 * kLanes;
+
+Lanes LoadLanes(const std::byte* from) noexcept {
+  Lanes lanes;
+  std::memcpy(&lanes, from, kLanes);
+  return lanes;
+}
+
+Lanes Broadcast(char c) noexcept { return Lanes{} + static_cast<unsigned char>(c); }
+
+// Lanes holding 0xFF where the marker's first and last letters both stand in place.
+Lanes EndsMatch(const std::byte* at, std::size_t last_offset, const Lanes& first, const Lanes& last) noexcept {
+  return reinterpret_cast<Lanes>(LoadLanes(at) == first) & reinterpret_cast<Lanes>(LoadLanes(at + last_offset) == last);
+}
+
 std::size_t OffsetIn(std::span<const std::byte> block, const void* hit) {
   return static_cast<std::size_t>(static_cast<const std::byte*>(hit) - block.data());
+}
+
+std::optional<std::size_t> Memmem(std::span<const std::byte> block, std::size_t from, std::string_view marker) {
+  const void* hit = ::memmem(block.data() + from, block.size() - from, marker.data(), marker.size());
+  if (hit == nullptr) return std::nullopt;
+  return OffsetIn(block, hit);
 }
 
 }  // namespace
 
 std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::string_view marker) noexcept {
   if (marker.empty()) return 0;
-  if (block.size() < marker.size()) return std::nullopt;
-  // memchr finds the marker's first letter with the widest vector instructions the
-  // processor has, several times faster than memmem on sample data, where that
-  // letter is rare. Where it is common the candidates would come too thick, so
-  // once the misses outnumber one per 64 bytes scanned memmem takes over, which
+  // Each group of 64 positions is sifted at once by the marker's first and last
+  // letters; only the rare positions where both stand are compared in full. On
+  // sample data that is several times faster than memmem, and than memchr on the
+  // first letter, which stops at every occurrence of that letter. Where such
+  // false starts come thick (more than one per 64 bytes), memmem takes over, which
   // stays linear on any content.
-  const auto* const first = block.data();
-  const auto* const last_start = first + (block.size() - marker.size());
-  const int lead = static_cast<unsigned char>(marker.front());
-  const std::string_view rest = marker.substr(1);
+  const Lanes first = Broadcast(marker.front());
+  const Lanes last = Broadcast(marker.back());
+  const std::size_t last_offset = marker.size() - 1;
+  const std::byte* const bytes = block.data();
   std::size_t misses = 0;
-  for (const std::byte* at = first; at <= last_start;) {
-    const void* candidate = std::memchr(at, lead, static_cast<std::size_t>(last_start - at) + 1);
-    if (candidate == nullptr) return std::nullopt;
-    at = static_cast<const std::byte*>(candidate);
-    if (std::memcmp(at + 1, rest.data(), rest.size()) == 0) return OffsetIn(block, at);
-    ++at;
-    if (++misses > 16 + static_cast<std::size_t>(at - first) / 64) {
-      const std::size_t left = block.size() - OffsetIn(block, at);
-      const void* hit = ::memmem(at, left, marker.data(), marker.size());
-      if (hit == nullptr) return std::nullopt;
-      return OffsetIn(block, hit);
+  std::size_t at = 0;
+  for (; at + kGroup + last_offset <= block.size(); at += kGroup) {
+    std::array<Lanes, 4> hits;
+    for (std::size_t lane = 0; lane < hits.size(); ++lane) {
+      hits[lane] = EndsMatch(bytes + at + lane * kLanes, last_offset, first, last);
+    }
+    std::array<std::uint64_t, 8> words;
+    std::memcpy(words.data(), hits.data(), sizeof words);
+    if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) == 0) continue;
+    for (std::size_t word = 0; word < words.size(); ++word) {
+      for (std::uint64_t bits = words[word]; bits != 0;) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+        bits &= ~(std::uint64_t{0xFF} << bit);  // bytes are little-endian in the word
+        const std::size_t candidate = at + word * 8 + bit / 8;
+        if (std::memcmp(bytes + candidate, marker.data(), marker.size()) == 0) return candidate;
+        if (++misses > 16 + candidate / 64) return Memmem(block, candidate + 1, marker);
+      }
     }
   }
-  return std::nullopt;
+  return Memmem(block, at, marker);
 }
 
 std::optional<std::uint64_t> FindFirst(std::string_view marker, const ReadAt& read_at,
