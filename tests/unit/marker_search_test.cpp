@@ -92,5 +92,30 @@ TEST(FindFirstTest, NoMarkerReadsToTheEnd) {
   EXPECT_EQ(FindWithBuffer({}, "DATA", 8), std::nullopt);
 }
 
+// Blocks long enough for the vector sifting, with contents that make its
+// shortcuts matter: rare and common first letters, thick false starts (which
+// hand over to the plain search), and the marker around every group edge.
+TEST(FindInBlockTest, AgreesWithOffsetByOffsetSearchOnLongBlocks) {
+  std::mt19937 random(99);
+  const std::string alphabets[] = {"DATA", "DAxT", "D\x01\x02\x03\x04\x05\x06\x07", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"};
+  for (const std::string& alphabet : alphabets) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 200; ++round) {
+      Bytes block(64 + static_cast<std::size_t>(round) * 7);
+      for (auto& b : block) b = static_cast<std::byte>(alphabet[pick(random)]);
+      EXPECT_EQ(FindInBlock(block, "DATA"), NaiveFind(block, "DATA")) << alphabet << " round " << round;
+    }
+  }
+  for (std::size_t position = 0; position + 4 <= 300; ++position) {
+    Bytes block(300, std::byte{'D'});  // a false start at every position
+    const Bytes marker = ToBytes("DATA");
+    std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
+    EXPECT_EQ(FindInBlock(block, "DATA"), position);
+    std::fill(block.begin(), block.end(), std::byte{'x'});
+    std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
+    EXPECT_EQ(FindInBlock(block, "DATA"), position);
+  }
+}
+
 }  // namespace
 }  // namespace orvatel
