@@ -19,17 +19,6 @@ class RecordingHooks final : public ConversionHooks {
   std::vector<Outcome> outcomes;
 };
 
-std::vector<Outcome> ReportsFor(ModelOutcome outcome) {
-  switch (outcome) {
-    case ModelOutcome::EmptyThenNotValid: return {Outcome::Empty, Outcome::NotValid};
-    case ModelOutcome::NotValid: return {Outcome::NotValid};
-    case ModelOutcome::NotPcm: return {Outcome::NotPcm};
-    case ModelOutcome::Done: return {Outcome::Done};
-    case ModelOutcome::Failure: return {};
-  }
-  return {};
-}
-
 std::string Describe(const std::vector<Outcome>& outcomes) {
   static const char* const kNames[] = {"Empty", "NotValid", "NotPcm", "Done"};
   std::string text = "{";

@@ -54,4 +54,15 @@ ModelResult ModelConversion(std::span<const std::byte> sample) {
   return {ModelOutcome::Done, 0, std::move(out)};
 }
 
+std::vector<Outcome> ReportsFor(ModelOutcome outcome) {
+  switch (outcome) {
+    case ModelOutcome::EmptyThenNotValid: return {Outcome::Empty, Outcome::NotValid};
+    case ModelOutcome::NotValid: return {Outcome::NotValid};
+    case ModelOutcome::NotPcm: return {Outcome::NotPcm};
+    case ModelOutcome::Done: return {Outcome::Done};
+    case ModelOutcome::Failure: return {};
+  }
+  return {};
+}
+
 }  // namespace orvatel::testing

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
+#include "outcome.hpp"
 #include "sample_builder.hpp"
 
 // What a conversion of a sample file must produce, worked out the slow and obvious
@@ -17,5 +19,8 @@ struct ModelResult {
 };
 
 ModelResult ModelConversion(std::span<const std::byte> sample);
+
+// The outcomes a run reports, in order, when the model says outcome.
+std::vector<Outcome> ReportsFor(ModelOutcome outcome);
 
 }  // namespace orvatel::testing

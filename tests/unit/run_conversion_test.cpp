@@ -75,17 +75,6 @@ class ConversionTableTest : public ::testing::TestWithParam<SampleCase> {
   testing::TempDir dir;
 };
 
-std::vector<Outcome> OutcomesFor(ModelOutcome outcome) {
-  switch (outcome) {
-    case ModelOutcome::EmptyThenNotValid: return {Outcome::Empty, Outcome::NotValid};
-    case ModelOutcome::NotValid: return {Outcome::NotValid};
-    case ModelOutcome::NotPcm: return {Outcome::NotPcm};
-    case ModelOutcome::Done: return {Outcome::Done};
-    case ModelOutcome::Failure: return {};
-  }
-  return {};
-}
-
 std::vector<int> ProgressFor(const testing::ModelResult& model, std::size_t sample_size) {
   switch (model.outcome) {
     case ModelOutcome::EmptyThenNotValid:
@@ -110,7 +99,7 @@ TEST_P(ConversionTableTest, MatchesTheReferenceModel) {
   const RunResult result = Convert(input, output);
   const testing::ModelResult model = testing::ModelConversion(sample);
 
-  EXPECT_EQ(result.outcomes, OutcomesFor(model.outcome));
+  EXPECT_EQ(result.outcomes, testing::ReportsFor(model.outcome));
   EXPECT_EQ(result.failure_code, model.failure_code);
   EXPECT_EQ(result.progress, ProgressFor(model, sample.size()));
   EXPECT_EQ(ReadFile(output), model.output.value_or(old_output));
