@@ -33,6 +33,8 @@ std::size_t OffsetIn(std::span<const std::byte> block, const void* hit) {
 }
 
 std::optional<std::size_t> Memmem(std::span<const std::byte> block, std::size_t from, std::string_view marker) {
+  // Also keeps an empty block's null data pointer away from memmem.
+  if (block.size() - from < marker.size()) return std::nullopt;
   const void* hit = ::memmem(block.data() + from, block.size() - from, marker.data(), marker.size());
   if (hit == nullptr) return std::nullopt;
   return OffsetIn(block, hit);
