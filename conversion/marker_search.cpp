@@ -13,6 +13,8 @@ namespace {
 // into vector instructions on any processor that has them.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
+// Candidates are read back from 64-bit words of lane masks, lowest byte first.
+static_assert(std::endian::native == std::endian::little, "the lane masks are read as little-endian words");
 constexpr std::size_t kGroup = 4 * kLanes;
 
 Lanes LoadLanes(const std::byte* from) noexcept {
