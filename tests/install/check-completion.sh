@@ -31,9 +31,9 @@ expect() {
   read -ra COMP_WORDS <<<"$line"
   [[ $line == *' ' ]] && COMP_WORDS+=('')
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  local spec function
-  spec=$(complete -p orvatel)
-  function=${spec##*-F }
+  local registration function
+  registration=$(complete -p orvatel)
+  function=${registration##*-F }
   function=${function%% *}
   "$function" orvatel "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   local got
