@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/close_range.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "output_collector.hpp"
 
 extern char** environ;
 
@@ -102,35 +103,6 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   FailToStart(exec_error_fd);
 }
 
-// Reads both streams until they close or the deadline passes; returns false on timeout.
-bool Collect(int out_fd, int err_fd, ChildResult& result, Clock::time_point deadline) {
-  std::array<pollfd, 2> fds{pollfd{out_fd, POLLIN, 0}, pollfd{err_fd, POLLIN, 0}};
-  std::array<std::string*, 2> sinks{&result.out, &result.err};
-  char buffer[65536];
-  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      for (const pollfd& entry : fds) {
-        if (entry.fd >= 0) ::close(entry.fd);
-      }
-      return false;
-    }
-    const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-    for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments, const ChildSetup& setup) {
@@ -167,7 +139,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     if (end >= 0) ::close(end);
   }
   ChildResult result;
-  result.hung = !Collect(out.read, err.read, result, Clock::now() + setup.timeout);
+  result.hung = !testing::CollectOutput(out.read, err.read, result.out, result.err, Clock::now() + setup.timeout);
   if (result.hung) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
