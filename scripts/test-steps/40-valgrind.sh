@@ -2,11 +2,15 @@
 # memcheck. Each test program runs on valgrind and so does every program it starts
 # (orvatel above all); a memory error or a leak in any of them fails the test.
 set -euo pipefail
-# setpriv is skipped: the program it starts runs as another user, who may not be
-# able to read the suppressions file in this checkout.
+# Some cases run the program as another user, under valgrind too: the suppressions
+# go where that user can read them, whatever the checkout's permissions.
+suppressions=$(mktemp /tmp/orvatel-valgrind-XXXXXX.supp)
+trap 'rm -f "$suppressions"' EXIT
+cp scripts/valgrind.supp "$suppressions"
+chmod 644 "$suppressions"
 valgrind=(valgrind -q --error-exitcode=99 --leak-check=full --vgdb=no
-  --trace-children=yes "--trace-children-skip=*/python3*,*/sox,*/soxi,*/sh,*/bash,*/setpriv"
-  "--suppressions=$PWD/scripts/valgrind.supp")
+  --trace-children=yes "--trace-children-skip=*/python3*,*/sox,*/soxi,*/sh,*/bash"
+  "--suppressions=$suppressions")
 suites=()
 targets=(orvatel)
 for suite in unit e2e property faults fuzz; do
