@@ -7,11 +7,13 @@
 namespace orvatel {
 namespace {
 
+std::string ActionOnFile(const std::string& action, const std::string& path) {
+  return path.empty() ? action : action + " '" + path + "'";
+}
+
 std::string Describe(const std::string& action, const std::string& path, int code,
                      const std::string& detail) {
-  std::string text = action;
-  if (!path.empty()) text += " '" + path + "'";
-  text += ": " + IoErrorWords(code);
+  std::string text = ActionOnFile(action, path) + ": " + IoErrorWords(code);
   if (!detail.empty()) text += " (" + detail + ")";
   return text;
 }
@@ -54,6 +56,12 @@ IoError::IoError(int code, std::string action, std::string path, std::string det
       path_(std::move(path)),
       detail_(std::move(detail)),
       site_(SiteOf(where)) {}
+
+std::string IoError::explanation() const {
+  std::string text = ActionOnFile(action_, path_);
+  if (!detail_.empty()) text += ": " + detail_;
+  return text;
+}
 
 int CodeForErrno(int err) noexcept {
   switch (err) {

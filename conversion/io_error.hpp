@@ -38,6 +38,9 @@ class IoError : public std::runtime_error {
   const std::string& action() const noexcept { return action_; }
   const std::string& path() const noexcept { return path_; }
   const std::string& detail() const noexcept { return detail_; }
+  // What happened without the words: "cannot create 'a.wav': it is the sample
+  // file itself". For a front end that shows the words on their own.
+  std::string explanation() const;
   // A 32-bit number that identifies the place in the code that raised the error.
   std::uint32_t site() const noexcept { return site_; }
 

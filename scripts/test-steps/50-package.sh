@@ -17,7 +17,7 @@ if dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q 'install ok instal
 fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DORVATEL_BUILD_TESTS=OFF >/dev/null
+  -DORVATEL_WERROR=ON >/dev/null
 cmake --build "$build"
 rm -f "$build"/orvatel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -30,6 +30,14 @@ TEST(IoErrorTest, MessageNamesActionFileWordsAndCause) {
   EXPECT_STREQ(console.what(), "cannot write to standard output: I/O error 32 (Broken pipe)");
 }
 
+TEST(IoErrorTest, ExplanationLeavesOutTheWords) {
+  EXPECT_EQ(IoError(32, "cannot create", "/home/me/bloop.iff", "it is the sample file itself").explanation(),
+            "cannot create '/home/me/bloop.iff': it is the sample file itself");
+  EXPECT_EQ(IoError(32, "cannot write to standard output", "", "Broken pipe").explanation(),
+            "cannot write to standard output: Broken pipe");
+  EXPECT_EQ(IoError(5, "cannot open", "a.iff", "").explanation(), "cannot open 'a.iff'");
+}
+
 TEST(IoErrorTest, SiteIdentifiesTheRaisingPlace) {
   const IoError first(2, "a", "b", "c");
   const IoError second(2, "a", "b", "c");

@@ -49,7 +49,12 @@ const std::vector<std::string> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY"
 
 std::string FreeDisplay() {
   for (int number = 199;; ++number) {
-    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) return ":" + std::to_string(number);
+    const std::string digits = std::to_string(number);
+    // Appending instead of "literal" + string: GCC 12 at -O3 sees a false overlap
+    // (-Wrestrict) inside the inlined operator+.
+    std::string socket = "/tmp/.X11-unix/X";
+    socket += digits;
+    if (!fs::exists(socket)) return std::string(":").append(digits);
   }
 }
 
