@@ -73,11 +73,13 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const std:
   CopyFormatRecord(sample, format_marker, output);
 
   const std::uint64_t data_marker = sample.FindMarker(sample::kDataMarker);
-  EnsureFitsInWave(wave::FileSizeFor(sample::SampleBytesCount(sample.Size(), data_marker)), output);
+  const std::uint64_t sample_bytes = sample::SampleBytesCount(sample.Size(), data_marker);
+  EnsureFitsInWave(wave::FileSizeFor(sample_bytes), output);
   Bytes4 data_length{};
   sample.ReadExactly(sample::DataLengthOffset(data_marker), data_length);
 
-  CopySampleBytes(sample, sample::SampleBytesOffset(data_marker), output, wave::kSampleBytesOffset);
+  CopySampleBytes(sample, sample::SampleBytesOffset(data_marker), output, wave::kSampleBytesOffset,
+                  [&hooks, sample_bytes](std::uint64_t copied) { hooks.SampleBytesCopied(copied, sample_bytes); });
   const std::uint64_t output_size = output.Size();
   // The sample file may have grown while it was copied.
   EnsureFitsInWave(output_size, output);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "outcome.hpp"
@@ -14,6 +15,9 @@ class ConversionHooks {
   virtual void Report(Outcome outcome) = 0;
   // Positions 1 (signature accepted), 5 (format record next) and 100 (finished).
   virtual void SetProgress(int position) = 0;
+  // How many of the total sample bytes are copied so far, after each block of
+  // the copy. For a front end that shows long copies; the default ignores it.
+  virtual void SampleBytesCopied(std::uint64_t /*copied*/, std::uint64_t /*total*/) {}
 };
 
 // Converts the sample file input_name into the WAVE file output_name. Normal ends

@@ -4,6 +4,13 @@
 
 namespace orvatel::startup {
 
-void ConsoleHooks::Report(Outcome outcome) { console_.WriteLine(OutcomeLine(outcome)); }
+void ConsoleHooks::Report(Outcome outcome) {
+  if (progress_ != nullptr) progress_->Erase();
+  console_.WriteLine(OutcomeLine(outcome));
+}
+
+void ConsoleHooks::SampleBytesCopied(std::uint64_t copied, std::uint64_t total) {
+  if (progress_ != nullptr) progress_->Update(copied, total);
+}
 
 }  // namespace orvatel::startup

@@ -18,6 +18,12 @@ void WriteAll(int fd, std::string_view text) noexcept {
 
 }  // namespace
 
+std::string ExplainFailure(const IoError& failure) {
+  std::string line = failure.what();
+  if (failure.code() == io_code::kFileNotFound && failure.path().starts_with('-')) line += " (for help: orvatel /?)";
+  return line;
+}
+
 int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept {
   char line[48];
   const int length = std::snprintf(line, sizeof line, "Runtime error %d at %08X\r\n", kRuntimeErrorExitCode,

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "io_error.hpp"
 
 namespace orvatel::startup {
 
@@ -12,5 +15,9 @@ inline constexpr int kRuntimeErrorExitCode = 217;
 // standard error that says what went wrong. Returns the exit code. Neither write
 // is checked: there is nobody left to tell.
 int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept;
+
+// What standard error says of a failure. Names such as "--help" or "-h" are file
+// names here; when one is not found, the line ends with where the help is.
+std::string ExplainFailure(const IoError& failure);
 
 }  // namespace orvatel::startup

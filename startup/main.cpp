@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   try {
     return startup::RunStartup(startup::ArgumentsOf(argc, argv), argc, argv);
   } catch (const IoError& failure) {
-    return startup::ReportFailure(failure.site(), failure.what());
+    return startup::ReportFailure(failure.site(), startup::ExplainFailure(failure));
   } catch (const std::bad_alloc&) {
     return startup::ReportFailure(0, "out of memory");
   } catch (const std::exception& failure) {

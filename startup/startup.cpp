@@ -1,10 +1,14 @@
 #include "startup.hpp"
 
+#include <unistd.h>
+
+#include <optional>
 #include <string>
 
 #include "command_line.hpp"
 #include "console.hpp"
 #include "console_hooks.hpp"
+#include "terminal_progress.hpp"
 #include "texts.hpp"
 #include "window_launcher.hpp"
 
@@ -26,7 +30,11 @@ int RunStartup(const std::vector<std::string_view>& arguments, int argc, char** 
   if (line.InputName.empty()) return 0;
   if (line.OutputName.empty()) line.OutputName = kDefaultOutputName;
   console.WriteLine(ConvertingLine(line.InputName, line.OutputName));
-  ConsoleHooks hooks(console);
+  // Erased when the run ends, whichever way: before the outcome line, or before
+  // a failure is reported.
+  std::optional<TerminalProgress> progress;
+  if (::isatty(STDERR_FILENO)) progress.emplace(STDERR_FILENO);
+  ConsoleHooks hooks(console, progress ? &*progress : nullptr);
   RunConversion(line.InputName, line.OutputName, hooks);
   return 0;
 }

@@ -1,0 +1,84 @@
+#include "terminal_progress.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace orvatel::startup {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+void WriteAll(int fd, std::string_view text) noexcept {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void WriteBlanks(int fd, std::size_t count) noexcept {
+  static constexpr char kBlanks[] = "                                                                ";
+  for (std::size_t step = 0; count > 0; count -= step) {
+    step = std::min(count, sizeof kBlanks - 1);
+    WriteAll(fd, std::string_view(kBlanks, step));
+  }
+}
+
+std::string TimeLeft(double seconds) {
+  const auto whole = static_cast<long long>(std::ceil(seconds));
+  char text[40];
+  if (whole < 60) {
+    std::snprintf(text, sizeof text, "%lld s left", whole);
+  } else {
+    std::snprintf(text, sizeof text, "%lld min %02lld s left", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressLine(std::uint64_t copied, std::uint64_t total, std::chrono::duration<double> copying) {
+  const unsigned percent = total == 0 ? 100u : static_cast<unsigned>(copied * 100 / total);
+  const double seconds = copying.count();
+  const double rate = seconds > 0 ? static_cast<double>(copied) / kMiB / seconds : 0.0;
+  char head[96];
+  std::snprintf(head, sizeof head, "%3u%% of %.1f MiB, %.1f MiB/s, ", percent, static_cast<double>(total) / kMiB,
+                rate);
+  const std::uint64_t left = copied < total ? total - copied : 0;
+  if (left > 0 && copied == 0) return std::string(head) + "time left unknown";
+  const double seconds_left = left == 0 ? 0.0 : seconds * static_cast<double>(left) / static_cast<double>(copied);
+  return std::string(head) + TimeLeft(seconds_left);
+}
+
+void TerminalProgress::Update(std::uint64_t copied, std::uint64_t total, Clock::time_point now) {
+  if (!copy_started_) {
+    copy_started_ = true;
+    copy_start_ = now;
+  }
+  if (now - start_ < kQuietStart) return;
+  if (shown_width_ != 0 && now - last_draw_ < kRedrawEvery) return;
+  last_draw_ = now;
+  Draw(ProgressLine(copied, total, now - copy_start_));
+}
+
+void TerminalProgress::Draw(const std::string& line) noexcept {
+  WriteAll(fd_, "\r");
+  WriteAll(fd_, line);
+  // A shorter line must cover what is left of the longer one before it.
+  if (line.size() < shown_width_) WriteBlanks(fd_, shown_width_ - line.size());
+  shown_width_ = std::max(shown_width_, line.size());
+}
+
+void TerminalProgress::Erase() noexcept {
+  if (shown_width_ == 0) return;
+  WriteAll(fd_, "\r");
+  WriteBlanks(fd_, shown_width_);
+  WriteAll(fd_, "\r");
+  shown_width_ = 0;
+}
+
+}  // namespace orvatel::startup
