@@ -194,6 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "orvatel: cannot write '/dev/full': Disk full (No space left on device)\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Habits from other tools: these are file names here, and stay so. Only when such
+// a file is missing does the error line point at the help switch.
+TEST_F(ConsoleTest, DashedNamesThatAreMissingPointToTheHelp) {
+  for (const std::string name : {"--help", "-h", "--version"}) {
+    const auto result = Run({name});
+    const std::string before = kBanner + "Converting " + name + " into out.iff ...\r\n";
+    ASSERT_TRUE(result.out.starts_with(before)) << result.out;
+    EXPECT_TRUE(std::regex_match(result.out.substr(before.size()), kRuntimeErrorLine)) << result.out;
+    EXPECT_EQ(result.err, "orvatel: cannot open '" + name +
+                              "': File not found (No such file or directory) (for help: orvatel /?)\n");
+    EXPECT_EQ(result.exit_code, 217);
+  }
+}
+
+TEST_F(ConsoleTest, DashedNameOfAnExistingFileConverts) {
+  WriteFile(dir / "-h", example);
+  const auto result = Run({"-h", "--version"});
+  EXPECT_EQ(result.out, kBanner + "Converting -h into --version ...\r\n" + kDone);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(dir / "--version").size(), example.size());
+}
+
 TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
   const Bytes samples(100'000, std::byte{0x5A});
   WriteFile(dir / "in.iff", testing::PcmSampleFile({}, samples));

@@ -6,11 +6,13 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,6 +40,35 @@ struct Identity {
   uid_t user;
   gid_t group;
 };
+
+// The master side of a new pseudo-terminal in raw mode (bytes pass as written),
+// and its slave side, for the child.
+Pipe MakeTerminal() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    throw std::runtime_error(std::string("pseudo-terminal: ") + std::strerror(errno));
+  }
+  termios settings{};
+  ::tcgetattr(master, &settings);
+  ::cfmakeraw(&settings);
+  ::tcsetattr(master, TCSANOW, &settings);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error(std::string("pseudo-terminal slave: ") + std::strerror(errno));
+  return {master, slave};
+}
+
+Pipe MakeStandardError(const ChildSetup& setup) {
+  switch (setup.standard_error) {
+    case StandardError::Terminal: return MakeTerminal();
+    case StandardError::File: {
+      const int file = ::open(setup.error_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+      if (file < 0) throw std::runtime_error("cannot create " + setup.error_file.string());
+      return {-1, file};
+    }
+    case StandardError::Pipe: break;
+  }
+  return MakePipe();
+}
 
 Identity Nobody() {
   const passwd* user = ::getpwnam("nobody");
@@ -128,7 +159,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     ::close(out.read);
     out.read = -1;
   }
-  const Pipe err = MakePipe();
+  const Pipe err = MakeStandardError(setup);
   const Pipe exec_error = MakePipe();
 
   const pid_t child = ::fork();

@@ -20,10 +20,18 @@ enum class StandardOutput {
   File,        // appended to ChildSetup::output_file
 };
 
+enum class StandardError {
+  Pipe,      // read by the test
+  Terminal,  // the slave side of a pseudo-terminal in raw mode, read by the test
+  File,      // appended to ChildSetup::error_file
+};
+
 struct ChildSetup {
   std::filesystem::path working_directory;  // empty: the test's own
   StandardOutput standard_output = StandardOutput::Pipe;
   std::filesystem::path output_file;
+  StandardError standard_error = StandardError::Pipe;
+  std::filesystem::path error_file;
   std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE in bytes
   std::optional<rlim_t> open_files_limit;  // RLIMIT_NOFILE
   bool unprivileged = false;               // run as nobody:nogroup when the test runs as root
@@ -36,7 +44,7 @@ struct ChildResult {
   int signal = 0;          // the signal that ended it, or 0
   bool hung = false;       // killed after the timeout
   std::string out;         // standard output, byte for byte (when it was a pipe)
-  std::string err;         // standard error, byte for byte
+  std::string err;         // standard error, byte for byte (when it was a pipe or a terminal)
 };
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments, const ChildSetup& setup);

@@ -1,0 +1,69 @@
+// A long conversion shows one progress line on standard error while the sample
+// bytes are copied, but only on a terminal, and erases it before the outcome or
+// the failure is reported. Standard output stays the same byte for byte. The
+// copy is slowed down by a preloaded library, so that a small file takes seconds.
+#include <regex>
+
+#include "conversion_model.hpp"
+#include "fault_fixture.hpp"
+
+namespace orvatel::faults {
+namespace {
+
+constexpr std::size_t kSampleBytes = 2 * 1024 * 1024;
+
+class ProgressLineTest : public FaultTest {
+ protected:
+  void SetUp() override {
+    testing::Bytes samples(kSampleBytes);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 13 % 251);
+    PutSample(testing::PcmSampleFile({}, samples));
+  }
+
+  // 64 KiB every 50 ms: 32 steps, about 1.6 s for the whole copy.
+  ChildResult RunSlowly(StandardError standard_error, ChildSetup setup = {}) {
+    setup.environment = Preloading(ORVATEL_SLOW_COPY);
+    setup.environment.push_back("ORVATEL_SLOW_COPY=65536:50");
+    setup.standard_error = standard_error;
+    setup.error_file = Path("stderr.txt");
+    return Run({"in.iff", "out.wav"}, setup);
+  }
+};
+
+// One or more drawings of the line, each from the start of the line, then the
+// line blanked out and the cursor back at its start.
+const std::regex kDrawnThenErased(
+    R"(((\r {0,2}\d{1,3}% of 2\.0 MiB, \d+\.\d MiB/s, (\d+ s left|time left unknown)) *)+\r +\r)");
+
+TEST_F(ProgressLineTest, ShowsOnATerminalAndIsGoneBeforeDone) {
+  const ChildResult result = RunSlowly(StandardError::Terminal);
+  EXPECT_EQ(result.exit_code, 0) << Describe(result);
+  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + "Done !\r\n");
+  EXPECT_TRUE(std::regex_match(result.err, kDrawnThenErased)) << Describe(result);
+  EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
+}
+
+TEST_F(ProgressLineTest, IsErasedBeforeAFailureIsReported) {
+  ChildSetup limited;
+  // Reached after about 28 of the 32 steps, well after the line has appeared.
+  limited.file_size_limit = kSampleBytes / 8 * 7;
+  const ChildResult result = RunSlowly(StandardError::Terminal, limited);
+  const std::string error_line = "orvatel: cannot write 'out.wav': Disk full (File too large)\n";
+  ASSERT_TRUE(result.err.ends_with(error_line)) << Describe(result);
+  EXPECT_TRUE(std::regex_match(result.err.substr(0, result.err.size() - error_line.size()), kDrawnThenErased))
+      << Describe(result);
+  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"), result.err);
+}
+
+TEST_F(ProgressLineTest, NeverWhenStandardErrorIsAPipeOrAFile) {
+  for (const StandardError standard_error : {StandardError::Pipe, StandardError::File}) {
+    const ChildResult result = RunSlowly(standard_error);
+    EXPECT_EQ(result.exit_code, 0) << Describe(result);
+    EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + "Done !\r\n");
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_EQ(testing::ReadFile(Path("stderr.txt")), testing::Bytes{});
+}
+
+}  // namespace
+}  // namespace orvatel::faults
