@@ -13,13 +13,15 @@ TOOLS = ["cp", "orvatel", "sox", "naive"]
 TARGET_VS_CP = {"std": 1.2, "far": 1.5, "last": 2.0, "tiny": 2.0}
 RSS_MARGIN_KIB = 1024
 SEARCH_TARGET_GB_S = 4.0
+# Highest allowed ratio of the folder recipe's wall time with orvatel to that with cp.
+LIBRARY_TARGET_VS_CP = 1.0
 
 
-def load_times(results: Path, kind: str) -> dict:
+def load_times(results: Path, kind: str, naive: bool = True) -> dict:
     """Medians over every run of every round; CPU time as the mean over all runs."""
     runs = {}
     files = sorted(results.glob(f"{kind}.r*.json")) or [results / f"{kind}.json"]
-    for path in files + [results / f"{kind}-naive.json"]:
+    for path in files + ([results / f"{kind}-naive.json"] if naive else []):
         for entry in json.loads(path.read_text())["results"]:
             # hyperfine exports every run's wall time but only the mean CPU time.
             count = len(entry["times"])
@@ -44,6 +46,10 @@ def load_search(results: Path) -> list:
     return [(b["name"].removeprefix("RunSearch/"), b["bytes_per_second"] / 1e9) for b in report["benchmarks"]]
 
 
+def seconds_text(seconds: float) -> str:
+    return f"{seconds:.2f} s" if seconds < 10 else f"{seconds:.0f} s"
+
+
 def milliseconds(seconds: float) -> str:
     return f"{seconds * 1000:.1f}" if seconds < 10 else f"{seconds * 1000:.0f}"
 
@@ -63,6 +69,9 @@ def main() -> None:
     times = {kind: load_times(results, kind) for kind in KINDS}
     rss = load_rss(results)
     search = load_search(results)
+    library = load_times(results, "library", naive=False)
+    library_files = int(machine["library_files"])
+    library_ratio = {measure: library["orvatel"][measure] / library["cp"][measure] for measure in ("wall", "cpu")}
 
     ratio_rows = []
     for kind in KINDS:
@@ -70,6 +79,9 @@ def main() -> None:
             for measure in ("wall", "cpu"):
                 value = times[kind]["orvatel"][measure] / times[kind][other][measure]
                 ratio_rows.append({"fixture": kind, "against": other, "measure": measure, "ratio": f"{value:.4g}"})
+    for measure in ("wall", "cpu"):
+        ratio_rows.append({"fixture": "library", "against": "cp", "measure": measure,
+                           "ratio": f"{library_ratio[measure]:.4g}"})
     with open(results / "ratios.csv", "w", newline="") as out:
         writer = csv.DictWriter(out, fieldnames=["fixture", "against", "measure", "ratio"])
         writer.writeheader()
@@ -105,6 +117,21 @@ def main() -> None:
               + "). Ratios are wall / CPU; CPU is user + system, hyperfine's mean.",
               ""]
 
+    gib = int(machine["library_bytes"]) / 2**30
+    lines += ["| Library, whole folder on every core | cp -v | orvatel | orvatel ÷ cp |", "|---|---:|---:|---:|",
+              f"| {library_files} files, {gib:.2f} GiB: wall time | {seconds_text(library['cp']['wall'])} | "
+              f"{seconds_text(library['orvatel']['wall'])} | {ratio(library_ratio['wall'])} |",
+              f"| files per second | {library_files / library['cp']['wall']:.0f} | "
+              f"{library_files / library['orvatel']['wall']:.0f} | |",
+              f"| CPU time, user + system of every process | {seconds_text(library['cp']['cpu'])} | "
+              f"{seconds_text(library['orvatel']['cpu'])} | {ratio(library_ratio['cpu'])} |",
+              "",
+              f"The README's `find … | xargs -0 -n 1 -P \"$(nproc)\"` recipe over {machine['cores']} cores, with "
+              "`cp -v` in orvatel's place for cp (the same `grep -q` on its line); medians over "
+              f"{library['orvatel']['runs']} runs each, in {machine.get('library_rounds', 1)} rounds in which they "
+              "take turns, the outputs removed before each run and the inputs in the page cache.",
+              ""]
+
     trivial = rss["trivial"]
     lines += ["| Peak resident memory | KiB | over the trivial program |", "|---|---:|---:|",
               f"| trivial C++ program (prints a line with iostream) | {trivial:.0f} | |",
@@ -113,6 +140,12 @@ def main() -> None:
         lines.append(f"| orvatel, {kind} | {rss['orvatel-' + kind]:.0f} | {rss['orvatel-' + kind] - trivial:+.0f} |")
     for kind in KINDS:
         lines.append(f"| cp, {kind} | {rss['cp-' + kind]:.0f} | {rss['cp-' + kind] - trivial:+.0f} |")
+    lines += [f"| orvatel, the library's largest file | {rss['orvatel-library-largest']:.0f} | "
+              f"{rss['orvatel-library-largest'] - trivial:+.0f} |",
+              f"| library recipe with orvatel, its largest process | {rss['orvatel-library']:.0f} | "
+              f"{rss['orvatel-library'] - trivial:+.0f} |",
+              f"| library recipe with cp -v, its largest process | {rss['cp-library']:.0f} | "
+              f"{rss['cp-library'] - trivial:+.0f} |"]
     lines += ["", "| Marker search in memory | GB/s |", "|---|---:|"]
     lines += [f"| {name} | {rate:.2f} |" for name, rate in search]
 
@@ -122,7 +155,11 @@ def main() -> None:
         cpu = times[kind]["orvatel"]["cpu"] / times[kind]["cp"]["cpu"]
         lines.append(f"| {kind}: orvatel ÷ cp at most {TARGET_VS_CP[kind]} | wall {wall:.2f}, CPU {cpu:.2f} | "
                      f"{verdict(max(wall, cpu) <= TARGET_VS_CP[kind])} |")
-    worst = max(rss["orvatel-" + kind] for kind in KINDS) - trivial
+    lines.append(f"| library: the folder recipe with orvatel ÷ with cp at most {LIBRARY_TARGET_VS_CP}, wall | "
+                 f"wall {library_ratio['wall']:.2f} (CPU {library_ratio['cpu']:.2f}); "
+                 f"{library_files / library['orvatel']['wall']:.0f} against {library_files / library['cp']['wall']:.0f} "
+                 f"files/s | {verdict(library_ratio['wall'] <= LIBRARY_TARGET_VS_CP)} |")
+    worst = max(rss["orvatel-" + kind] for kind in KINDS + ["library-largest"]) - trivial
     lines.append(f"| peak memory within {RSS_MARGIN_KIB} KiB of the trivial program, any size | "
                  f"at most {worst:+.0f} KiB | {verdict(worst <= RSS_MARGIN_KIB)} |")
     program_block = next(rate for name, rate in search if name.startswith("FindInBlock_noise/"))
