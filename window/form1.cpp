@@ -5,10 +5,7 @@
 #include <QFont>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
-#include <algorithm>
 #include <exception>
 
 #include "io_error.hpp"
@@ -74,14 +71,6 @@ TForm1::TForm1(QWidget* parent)
   BoutonQuitter->setFocus();
 }
 
-// Centred once, when the frame around the client area is known.
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  CentreOnScreen();
-}
-
 QProgressBar* TForm1::CreateProgress() {
   auto* progress = new QProgressBar(this);
   progress->setGeometry(kProgressGeometry);
@@ -115,12 +104,6 @@ QFileDialog* TForm1::CreateSaveDialog() {
   return dialog;
 }
 
-void TForm1::CentreOnScreen() {
-  const QRect frame = frameGeometry();
-  const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frame.size(), screen()->geometry());
-  move(std::max(0, centred.left()), std::max(0, centred.top()));
-}
-
 std::optional<TForm1::FileNames> TForm1::AskFileNames() {
   if (!chosen_sample_.isEmpty()) OpenDialog->selectFile(chosen_sample_);
   if (OpenDialog->exec() != QDialog::Accepted) return std::nullopt;
@@ -138,7 +121,7 @@ void TForm1::WavBtnClick() {
   try {
     RunConversion(FileSystemName(names->input), FileSystemName(names->output), hooks);
   } catch (const IoError& failure) {
-    ShowFailureBox(failure.words());
+    ShowFailureBox(failure.words(), failure.explanation());
   } catch (const std::exception& failure) {
     // Out of memory and the like: shown the same way, and the window carries on.
     ShowFailureBox(failure.what());

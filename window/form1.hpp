@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "one_time_centring.hpp"
+
 class QFileDialog;
 class QProgressBar;
 class QPushButton;
@@ -32,9 +34,6 @@ class TForm1 : public QWidget {
   void WavBtnClick();
   void BoutonQuitterClick();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   struct FileNames {
     QString input;
@@ -45,12 +44,12 @@ class TForm1 : public QWidget {
   QPushButton* CreateButton(const char* caption, int left);
   QFileDialog* CreateOpenDialog();
   QFileDialog* CreateSaveDialog();
-  void CentreOnScreen();
 
   // Runs the two dialogs; nothing when either is cancelled.
   std::optional<FileNames> AskFileNames();
 
-  bool centred_ = false;
+  // Centres the window, frame included, the first time it shows.
+  OneTimeCentring centring_{*this};
   // The sample file accepted last, preselected when the open dialog shows again.
   QString chosen_sample_;
 };

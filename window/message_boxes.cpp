@@ -1,7 +1,14 @@
 #include "message_boxes.hpp"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace orvatel::window {
 namespace {
@@ -24,6 +31,23 @@ OutcomeBox BoxFor(Outcome outcome) {
   return {"Done !", "", QMessageBox::NoIcon};
 }
 
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A message box is as wide as its main text needs, and wraps its informative
+// text at any space to fit: under a short main text, a file name would break
+// over several lines. A spacer under the texts makes room for the informative
+// text on one line, up to half the screen's width, past which it wraps.
+void MakeRoomForInformativeText(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  // Wrapping lays text out in fractions of a pixel and keeps one for the cursor.
+  const int one_line = qCeil(QFontMetricsF(box.font()).horizontalAdvance(box.informativeText())) + 1;
+  const int width = std::min(one_line, box.screen()->availableGeometry().width() / 2);
+  // The texts stand in the last column, right of the icon.
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                grid->columnCount() - 1);
+}
+
 }  // namespace
 
 void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
@@ -35,13 +59,17 @@ void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
 }
 
 QString FailureText(std::string_view words) {
-  QString text = QString::fromUtf8(words.data(), static_cast<qsizetype>(words.size()));
+  QString text = FromUtf8(words);
   if (!words.empty() && static_cast<unsigned char>(words.back()) > static_cast<unsigned char>('.')) text += u'.';
   return text;
 }
 
-void ShowFailureBox(std::string_view words) {
+void ShowFailureBox(std::string_view words, std::string_view explanation) {
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(words), QMessageBox::Ok);
+  if (!explanation.empty()) {
+    box.setInformativeText(FromUtf8(explanation));
+    MakeRoomForInformativeText(box);
+  }
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -17,8 +17,10 @@ void ShowOutcomeBox(QWidget& owner, Outcome outcome);
 // not already end in "." or a character that sorts before it.
 QString FailureText(std::string_view words);
 
-// Shows a failed run's error, captioned with the application's title. The box
+// Shows a failed run's error, captioned with the application's title: the
+// words as FailureText gives them, and below them explanation when there is one
+// (what the program was doing, on which file, and why it failed). The box
 // belongs to no window and blocks them all until it is closed.
-void ShowFailureBox(std::string_view words);
+void ShowFailureBox(std::string_view words, std::string_view explanation = {});
 
 }  // namespace orvatel::window

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -128,6 +130,7 @@ class ConversionTest : public QObject {
     QCOMPARE(save.title, QString("Save as..."));
     QCOMPARE(save.typed_name, QString("out.wav"));
     QCOMPARE(done.text, QString("Done !"));
+    QCOMPARE(done.informative_text, QString());
     QCOMPARE(done.title, QString(""));
     QCOMPARE(done.icon, QMessageBox::NoIcon);
     QCOMPARE(done.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -211,6 +214,7 @@ class ConversionTest : public QObject {
     for (qsizetype i = 0; i < boxes.size(); ++i) {
       const MessageBoxSeen& box = seen[std::size_t(i)];
       QCOMPARE(box.text, boxes[i].text);
+      QCOMPARE(box.informative_text, QString());
       QCOMPARE(box.title, boxes[i].title);
       QCOMPARE(box.icon, boxes[i].icon);
       QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -222,23 +226,32 @@ class ConversionTest : public QObject {
     QVERIFY(!std::filesystem::exists(*folder_ / "sample.wav"));
   }
 
+  // The box says what the console says: the error's words, and under them what
+  // was being done to which file and why it failed. "%1" stands for the folder.
   void failuresShowTheErrorAndTheWindowCarriesOn_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("sample");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("explanation");
     QTest::addColumn<int>("progress");
     const QByteArray pcm = AsQt(PcmSample(1));
-    QTest::newRow("sample file chosen as output") << "sample.iff" << pcm << "I/O error 32." << 1;
-    QTest::newRow("sample file through a link") << "link.wav" << pcm << "I/O error 32." << 1;
-    QTest::newRow("output folder missing") << "missing/out.wav" << pcm << "Invalid filename." << 1;
+    QTest::newRow("sample file chosen as output")
+        << "sample.iff" << pcm << "I/O error 32." << "cannot create '%1/sample.iff': it is the sample file itself" << 1;
+    QTest::newRow("sample file through a link")
+        << "link.wav" << pcm << "I/O error 32." << "cannot create '%1/link.wav': it is the sample file itself" << 1;
+    QTest::newRow("output folder missing") << "missing/out.wav" << pcm << "Invalid filename."
+                                           << "cannot create '%1/missing/out.wav': " + QString(std::strerror(ENOENT))
+                                           << 1;
     const QByteArray no_data = AsQt(SampleContainer({Chunk("FRMT", FormatRecord{}.ToBytes())}));
-    QTest::newRow("no DATA chunk") << "out.wav" << no_data << "Read beyond end of file." << 5;
+    QTest::newRow("no DATA chunk") << "out.wav" << no_data << "Read beyond end of file."
+                                   << "cannot read '%1/sample.iff': no \"DATA\" marker in the file" << 5;
   }
 
   void failuresShowTheErrorAndTheWindowCarriesOn() {
     QFETCH(QString, output);
     QFETCH(QByteArray, sample);
     QFETCH(QString, text);
+    QFETCH(QString, explanation);
     QFETCH(int, progress);
     const Bytes sample_bytes(std::as_bytes(std::span(sample.constData(), std::size_t(sample.size()))).begin(),
                              std::as_bytes(std::span(sample.constData(), std::size_t(sample.size()))).end());
@@ -257,6 +270,7 @@ class ConversionTest : public QObject {
                   try_the_window_then_press_ok});
 
     QCOMPARE(failure.text, text);
+    QCOMPARE(failure.informative_text, explanation.arg(QString::fromStdString(folder_->path())));
     QCOMPARE(failure.title, QString("Orvatel"));
     QCOMPARE(failure.icon, QMessageBox::Critical);
     QCOMPARE(failure.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

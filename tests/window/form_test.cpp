@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -93,6 +94,18 @@ class FormTest : public QObject {
     const QRect screen = form->screen()->geometry();
     QCOMPARE(form->frameGeometry().left(), (screen.width() - form->frameGeometry().width()) / 2);
     QCOMPARE(form->frameGeometry().top(), (screen.height() - form->frameGeometry().height()) / 2);
+  }
+
+  // Centred the first time only: a window moved afterwards keeps its place when
+  // it shows again.
+  void laterShowsKeepThePosition() {
+    const std::unique_ptr<TForm1> form = ShowForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->move(10, 20);
+    form->hide();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(10, 20));
   }
 
   void openDialogSettings() {
@@ -208,6 +221,40 @@ class FormTest : public QObject {
     QVERIFY2(nothing_asks.Problems().isEmpty(), qPrintable(nothing_asks.Problems()));
     QVERIFY(form->isVisible());
     QCOMPARE(QApplication::focusWidget(), form->WavBtn);
+  }
+
+  void failureBoxFitsItsExplanation_data() {
+    QTest::addColumn<QString>("explanation");
+    QTest::addColumn<bool>("on_one_line");
+    QTest::newRow("short: one line") << "cannot create '/home/me/bloop.iff': it is the sample file itself" << true;
+    QTest::newRow("long: wrapped at half the screen")
+        << "cannot read '/home/me/samples/bloop.iff': the file holds 4 bytes; bytes 4 to 7 were asked for" << false;
+  }
+
+  // The explanation under a short main text is not squeezed to the width of
+  // that text, nor widened past half the screen.
+  void failureBoxFitsItsExplanation() {
+    QFETCH(QString, explanation);
+    QFETCH(bool, on_one_line);
+    QRect shown;
+    int line_height = 0;
+    ModalDriver driver({[&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return false;
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (label->text() != explanation) continue;
+        shown = label->contentsRect();
+        line_height = label->fontMetrics().lineSpacing();
+      }
+      box->accept();
+      return true;
+    }});
+    const QByteArray bytes = explanation.toUtf8();
+    driver.Run([&] { ShowFailureBox("I/O error 32", std::string_view(bytes.constData(), std::size_t(bytes.size()))); });
+    QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems()));
+    QVERIFY2(line_height > 0, "no label shows the explanation");
+    QCOMPARE(shown.height() < 2 * line_height, on_one_line);
+    QVERIFY(shown.width() <= QApplication::primaryScreen()->availableGeometry().width() / 2);
   }
 
   void failureTextEndsWithAPeriod_data() {

@@ -64,6 +64,7 @@ Step PressOk(MessageBoxSeen* seen, const QProgressBar* progress) {
     if (box == nullptr || box->button(QMessageBox::Ok) == nullptr) return false;
     *seen = MessageBoxSeen{true,
                            box->text(),
+                           box->informativeText(),
                            box->windowTitle(),
                            box->icon(),
                            box->standardButtons(),

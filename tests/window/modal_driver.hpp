@@ -27,6 +27,7 @@ struct FileDialogSeen {
 struct MessageBoxSeen {
   bool shown = false;
   QString text;
+  QString informative_text;  // the second, smaller line under the text
   QString title;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
