@@ -1,8 +1,8 @@
 #include "io_error.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <string_view>
+
+#include "system_error.hpp"
 
 namespace orvatel {
 namespace {
@@ -63,31 +63,12 @@ std::string IoError::explanation() const {
   return text;
 }
 
-int CodeForErrno(int err) noexcept {
-  switch (err) {
-    case ENOENT: return io_code::kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return io_code::kInvalidFilename;
-    case EMFILE:
-    case ENFILE: return io_code::kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return io_code::kAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return io_code::kDiskFull;
-    default: return err;
-  }
-}
-
 std::string CountOfBytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-void ThrowSystemError(int err, std::string action, std::string path, std::source_location where) {
-  throw IoError(CodeForErrno(err), std::move(action), std::move(path), std::strerror(err), where);
+void ThrowSystemError(int error, std::string action, std::string path, std::source_location where) {
+  throw IoError(CodeForSystemError(error), std::move(action), std::move(path), DescribeSystemError(error), where);
 }
 
 }  // namespace orvatel

@@ -52,14 +52,12 @@ class IoError : public std::runtime_error {
   std::uint32_t site_;
 };
 
-// The code for a system error number reported by a failed call.
-int CodeForErrno(int err) noexcept;
-
 // "1 byte", "2 bytes": for the details of an error.
 std::string CountOfBytes(std::uint64_t count);
 
-// Raises the I/O error for a failed system call whose errno is err.
-[[noreturn]] void ThrowSystemError(int err, std::string action, std::string path,
+// Raises the I/O error for a failed system call that left the system error
+// number `error` (see system_error.hpp).
+[[noreturn]] void ThrowSystemError(int error, std::string action, std::string path,
                                    std::source_location where = std::source_location::current());
 
 }  // namespace orvatel

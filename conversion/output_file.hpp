@@ -5,21 +5,24 @@
 #include <span>
 #include <string>
 
-#include "file_descriptor.hpp"
-#include "file_identity.hpp"
+#include "file_handle.hpp"
+#include "file_name.hpp"
 
 namespace orvatel {
+
+class SampleFile;
 
 // The WAVE file being written, opened for reading and writing.
 class OutputFile {
  public:
-  // Opens or creates name and empties it. A name that designates the protected
-  // file (by any path: a link, another spelling) is refused with code 32 before
-  // one byte of it changes. A missing directory raises code 3.
-  static OutputFile Create(const std::string& name, FileIdentity protected_file);
+  // Opens or creates name and empties it. A name that designates the sample file
+  // (by any path: a link, another spelling) is refused with code 32 before one
+  // byte of it changes. A missing directory raises code 3.
+  static OutputFile Create(const FileName& name, const SampleFile& sample);
 
+  // The name for messages.
   const std::string& name() const noexcept { return name_; }
-  int fd() const noexcept { return fd_.get(); }
+  NativeHandle handle() const noexcept { return handle_.get(); }
 
   // Writes all of bytes at offset; a failed or short write raises its code
   // (101 when the device is full or nothing more can be stored).
@@ -32,10 +35,10 @@ class OutputFile {
   void Close();
 
  private:
-  OutputFile(std::string name, FileDescriptor fd) : name_(std::move(name)), fd_(std::move(fd)) {}
+  OutputFile(std::string name, FileHandle handle) : name_(std::move(name)), handle_(std::move(handle)) {}
 
   std::string name_;
-  FileDescriptor fd_;
+  FileHandle handle_;
 };
 
 }  // namespace orvatel

@@ -63,10 +63,10 @@ void PatchSizes(OutputFile& output, std::uint64_t output_size, const Bytes4& dat
   output.WriteAt(wave::kDataLengthOffset, reversed);
 }
 
-void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const std::string& output_name,
+void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const FileName& output_name,
                ConversionHooks& hooks) {
   const wave::Header header = wave::WaveHeaderTemplate();
-  OutputFile output = OutputFile::Create(output_name, sample.identity());
+  OutputFile output = OutputFile::Create(output_name, sample);
   output.WriteAt(0, header);
   output.WriteAt(wave::kFmtLengthOffset, std::array{std::byte{wave::kFmtLength}});
   hooks.SetProgress(5);
@@ -87,7 +87,7 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const std:
   output.Close();
 }
 
-void ConvertOpenSample(const SampleFile& sample, const std::string& output_name, ConversionHooks& hooks) {
+void ConvertOpenSample(const SampleFile& sample, const FileName& output_name, ConversionHooks& hooks) {
   if (!HasSampleSignature(sample, hooks)) {
     hooks.Report(Outcome::NotValid);
     return;
@@ -105,7 +105,7 @@ void ConvertOpenSample(const SampleFile& sample, const std::string& output_name,
 
 }  // namespace
 
-void RunConversion(const std::string& input_name, const std::string& output_name, ConversionHooks& hooks) {
+void RunConversion(const FileName& input_name, const FileName& output_name, ConversionHooks& hooks) {
   SampleFile sample = SampleFile::Open(input_name);
   ConvertOpenSample(sample, output_name, hooks);
   sample.Close();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "file_name.hpp"
 #include "outcome.hpp"
 
 namespace orvatel {
@@ -24,6 +24,6 @@ class ConversionHooks {
 // are reported through hooks; a failed file operation leaves as an IoError after
 // both files are closed, and the output keeps the state it had reached. The
 // sample file is only ever read.
-void RunConversion(const std::string& input_name, const std::string& output_name, ConversionHooks& hooks);
+void RunConversion(const FileName& input_name, const FileName& output_name, ConversionHooks& hooks);
 
 }  // namespace orvatel

@@ -6,21 +6,22 @@
 #include <string>
 #include <string_view>
 
-#include "file_descriptor.hpp"
-#include "file_identity.hpp"
+#include "file_handle.hpp"
+#include "file_name.hpp"
 
 namespace orvatel {
 
-// A sample file opened for reading only; it is never modified.
+// A sample file opened for reading only; it is never modified. Where the
+// platform has share modes, nobody else may write it while it is open.
 class SampleFile {
  public:
   // Opens an existing regular file. Raises code 2 for a missing file, 3 for a
   // missing directory on the path, 5 for a directory or another non-regular file.
-  static SampleFile Open(const std::string& name);
+  static SampleFile Open(const FileName& name);
 
+  // The name for messages.
   const std::string& name() const noexcept { return name_; }
-  int fd() const noexcept { return fd_.get(); }
-  FileIdentity identity() const noexcept { return identity_; }
+  NativeHandle handle() const noexcept { return handle_.get(); }
 
   // Current length in bytes.
   std::uint64_t Size() const;
@@ -38,12 +39,10 @@ class SampleFile {
   void Close();
 
  private:
-  SampleFile(std::string name, FileDescriptor fd, FileIdentity identity)
-      : name_(std::move(name)), fd_(std::move(fd)), identity_(identity) {}
+  SampleFile(std::string name, FileHandle handle) : name_(std::move(name)), handle_(std::move(handle)) {}
 
   std::string name_;
-  FileDescriptor fd_;
-  FileIdentity identity_;
+  FileHandle handle_;
 };
 
 }  // namespace orvatel

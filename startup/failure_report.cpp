@@ -1,22 +1,11 @@
 #include "failure_report.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
+#include "console.hpp"
+
 namespace orvatel::startup {
-namespace {
-
-void WriteAll(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-}  // namespace
 
 std::string ExplainFailure(const IoError& failure) {
   std::string line = failure.what();
@@ -28,11 +17,14 @@ int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept {
   char line[48];
   const int length = std::snprintf(line, sizeof line, "Runtime error %d at %08X\r\n", kRuntimeErrorExitCode,
                                    static_cast<unsigned>(site));
-  WriteAll(STDOUT_FILENO, std::string_view(line, static_cast<std::size_t>(length)));
+  WriteStandardOutputUnchecked(std::string_view(line, static_cast<std::size_t>(length)));
+  // One write for the whole line, so that the lines of programs that share the
+  // stream (conversions side by side) do not mix.
   try {
-    WriteAll(STDERR_FILENO, "orvatel: " + std::string(explanation) + "\n");
+    WriteStandardErrorUnchecked("orvatel: " + std::string(explanation) + std::string(ErrorLineEnd()));
   } catch (...) {
-    WriteAll(STDERR_FILENO, "orvatel: out of memory\n");
+    WriteStandardErrorUnchecked("orvatel: out of memory");
+    WriteStandardErrorUnchecked(ErrorLineEnd());
   }
   return kRuntimeErrorExitCode;
 }

@@ -1,7 +1,5 @@
 #include "terminal_progress.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,19 +10,12 @@ namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
 
-void WriteAll(int fd, std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-void WriteBlanks(int fd, std::size_t count) noexcept {
-  static constexpr char kBlanks[] = "                                                                ";
+// Blanks in pieces, without building a string: erasing must not fail.
+void WriteBlanks(const TerminalProgress::Writer& write, std::size_t count) noexcept {
+  static constexpr std::string_view kBlanks = "                                                                ";
   for (std::size_t step = 0; count > 0; count -= step) {
-    step = std::min(count, sizeof kBlanks - 1);
-    WriteAll(fd, std::string_view(kBlanks, step));
+    step = std::min(count, kBlanks.size());
+    write(kBlanks.substr(0, step));
   }
 }
 
@@ -66,18 +57,18 @@ void TerminalProgress::Update(std::uint64_t copied, std::uint64_t total, Clock::
 }
 
 void TerminalProgress::Draw(const std::string& line) noexcept {
-  WriteAll(fd_, "\r");
-  WriteAll(fd_, line);
+  write_("\r");
+  write_(line);
   // A shorter line must cover what is left of the longer one before it.
-  if (line.size() < shown_width_) WriteBlanks(fd_, shown_width_ - line.size());
+  if (line.size() < shown_width_) WriteBlanks(write_, shown_width_ - line.size());
   shown_width_ = std::max(shown_width_, line.size());
 }
 
 void TerminalProgress::Erase() noexcept {
   if (shown_width_ == 0) return;
-  WriteAll(fd_, "\r");
-  WriteBlanks(fd_, shown_width_);
-  WriteAll(fd_, "\r");
+  write_("\r");
+  WriteBlanks(write_, shown_width_);
+  write_("\r");
   shown_width_ = 0;
 }
 

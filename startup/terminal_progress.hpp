@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace orvatel::startup {
 
@@ -19,8 +21,12 @@ class TerminalProgress {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // fd: a terminal. The conversion starts now.
-  explicit TerminalProgress(int fd, Clock::time_point start = Clock::now()) noexcept : fd_(fd), start_(start) {}
+  // Where the line goes, written without checks.
+  using Writer = std::function<void(std::string_view text)>;
+
+  // write: onto a terminal. The conversion starts now.
+  explicit TerminalProgress(Writer write, Clock::time_point start = Clock::now()) noexcept
+      : write_(std::move(write)), start_(start) {}
   ~TerminalProgress() { Erase(); }
   TerminalProgress(const TerminalProgress&) = delete;
   TerminalProgress& operator=(const TerminalProgress&) = delete;
@@ -36,7 +42,7 @@ class TerminalProgress {
 
   void Draw(const std::string& line) noexcept;
 
-  int fd_;
+  Writer write_;
   Clock::time_point start_;
   Clock::time_point copy_start_{};
   Clock::time_point last_draw_{};

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every text the window shows apart from the message boxes, as the user sees it.
+// Every text the window shows apart from the message boxes, as the user sees it,
+// the same for every window toolkit.
 namespace orvatel::window {
 
 inline constexpr char kApplicationTitle[] = "Orvatel";
@@ -8,13 +9,19 @@ inline constexpr char kFormCaption[] = "Orvatel v0.2 by Quellmor";
 inline constexpr char kQuitCaption[] = "Quit";
 inline constexpr char kConvertCaption[] = "Select and convert";
 
-inline constexpr char kOpenDialogTitle[] = "Select the IFF file ...";
-inline constexpr char kOpenDialogFilter[] = "Interchange File Format (audio) (*.iff)";
-inline constexpr char kOpenDialogDefaultExtension[] = "*.iff";
+// A file dialog's title, its one filter (a description and a pattern) and the
+// extension it puts on a name typed without one, as the form hands them over.
+struct FileDialogTexts {
+  const char* title;
+  const char* filter_description;
+  const char* filter_pattern;
+  const char* default_extension;
+};
 
-inline constexpr char kSaveDialogTitle[] = "Save as...";
-inline constexpr char kSaveDialogFilter[] = "WAV audio (*.wav)";
-inline constexpr char kSaveDialogDefaultExtension[] = ".wav";
+inline constexpr FileDialogTexts kOpenDialogTexts{"Select the IFF file ...", "Interchange File Format (audio)",
+                                                  "*.iff", "*.iff"};
+inline constexpr FileDialogTexts kSaveDialogTexts{"Save as...", "WAV audio", "*.wav", ".wav"};
+
 // Proposed by the save dialog on every click, whatever was chosen before.
 inline constexpr char kProposedOutputName[] = "out.wav";
 

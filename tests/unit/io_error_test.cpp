@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 namespace orvatel {
 namespace {
 
@@ -14,13 +12,6 @@ TEST(IoErrorTest, WordsForEachCode) {
       {106, "Invalid numeric input"}, {32, "I/O error 32"},     {223, "I/O error 223"},
       {29, "I/O error 29"}};
   for (const auto& [code, words] : table) EXPECT_EQ(IoErrorWords(code), words) << code;
-}
-
-TEST(IoErrorTest, SystemErrorsMapToCodes) {
-  const std::pair<int, int> table[] = {
-      {ENOENT, 2}, {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4}, {EACCES, 5}, {EPERM, 5},
-      {EROFS, 5},  {EISDIR, 5},  {ENOSPC, 101},     {EDQUOT, 101}, {EFBIG, 101}, {ESPIPE, ESPIPE}, {ENXIO, ENXIO}};
-  for (const auto& [err, code] : table) EXPECT_EQ(CodeForErrno(err), code) << err;
 }
 
 TEST(IoErrorTest, MessageNamesActionFileWordsAndCause) {

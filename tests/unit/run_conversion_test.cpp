@@ -1,9 +1,5 @@
 #include "run_conversion.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -12,6 +8,7 @@
 
 #include "conversion_model.hpp"
 #include "io_error.hpp"
+#include "recorded_run.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
 
@@ -29,33 +26,8 @@ using testing::ReadFile;
 using testing::SampleContainer;
 using testing::ToBytes;
 using testing::WriteFile;
-
-class RecordingHooks final : public ConversionHooks {
- public:
-  void Report(Outcome outcome) override { outcomes.push_back(outcome); }
-  void SetProgress(int position) override { progress.push_back(position); }
-  std::vector<Outcome> outcomes;
-  std::vector<int> progress;
-};
-
-struct RunResult {
-  std::vector<Outcome> outcomes;
-  std::vector<int> progress;
-  int failure_code = 0;  // 0 when the run ended normally
-};
-
-RunResult Convert(const std::string& input, const std::string& output) {
-  RecordingHooks hooks;
-  RunResult result;
-  try {
-    RunConversion(input, output, hooks);
-  } catch (const IoError& failure) {
-    result.failure_code = failure.code();
-  }
-  result.outcomes = hooks.outcomes;
-  result.progress = hooks.progress;
-  return result;
-}
+using testing::Convert;
+using testing::RunResult;
 
 Bytes Record(std::uint16_t tag = 1) { return FormatRecord{.format_tag = tag}.ToBytes(); }
 Bytes Samples(std::string_view text) { return ToBytes(text); }
@@ -149,74 +121,6 @@ TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
   EXPECT_EQ(ReadFile(dir / "out.wav"), expected);
 }
 
-class SharingRuleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir.path() / "sub");
-    WriteFile(input, testing::SmallExample());
-  }
-  void ExpectRefused(const std::string& output) {
-    const RunResult result = Convert(input, output);
-    EXPECT_EQ(result.failure_code, io_code::kSharingViolation) << output;
-    EXPECT_TRUE(result.outcomes.empty());
-    EXPECT_EQ(ReadFile(input), testing::SmallExample()) << output;
-  }
-  testing::TempDir dir;
-  std::string input = dir / "in.iff";
-};
-
-TEST_F(SharingRuleTest, RefusesEveryNameOfTheSampleFile) {
-  ExpectRefused(input);
-  ExpectRefused(dir / "sub/../in.iff");
-  ASSERT_EQ(::link(input.c_str(), (dir / "hard.wav").c_str()), 0);
-  ExpectRefused(dir / "hard.wav");
-  ASSERT_EQ(::symlink(input.c_str(), (dir / "soft.wav").c_str()), 0);
-  ExpectRefused(dir / "soft.wav");
-}
-
-TEST_F(SharingRuleTest, RefusesTheSampleFileWhenNamedRelatively) {
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  const RunResult result = Convert("in.iff", "./in.iff");
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(result.failure_code, io_code::kSharingViolation);
-  EXPECT_EQ(ReadFile(input), testing::SmallExample());
-}
-
-struct OpenFailureCase {
-  const char* name;
-  std::string input;   // relative to the test folder
-  std::string output;  // relative to the test folder
-  int code;
-};
-
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
-
-class OpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
-
-TEST_P(OpenFailureTest, RaisesItsCodeAndCreatesNothing) {
-  testing::TempDir dir;
-  WriteFile(dir / "in.iff", testing::SmallExample());
-  std::filesystem::create_directory(dir.path() / "folder");
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});
-
-  EXPECT_EQ(Convert(dir / GetParam().input, dir / GetParam().output).failure_code, GetParam().code);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, OpenFailureTest,
-    ::testing::Values(OpenFailureCase{"MissingSample", "none.iff", "out.wav", io_code::kFileNotFound},
-                      OpenFailureCase{"SampleInMissingFolder", "nodir/in.iff", "out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"SampleUnderAFile", "in.iff/in.iff", "out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"SampleIsAFolder", "folder", "out.wav", io_code::kAccessDenied},
-                      OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", io_code::kAccessDenied},
-                      OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied}),
-    [](const auto& p) { return std::string(p.param.name); });
-
 TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
   testing::TempDir dir;
   const std::string input = dir / "huge.iff";
@@ -225,7 +129,7 @@ TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
   // One byte more than a 4 GiB - 1 WAVE file can carry after its 44-byte header.
   const std::uint64_t data_marker = head.size() - 12;
   const std::uint64_t too_long = data_marker + 8 + (0xFFFF'FFFFull - 44) + 1;
-  ASSERT_EQ(::truncate(input.c_str(), static_cast<off_t>(too_long)), 0);
+  std::filesystem::resize_file(input, too_long);
 
   const RunResult result = Convert(input, dir / "out.wav");
   EXPECT_EQ(result.failure_code, io_code::kWaveTooLarge);

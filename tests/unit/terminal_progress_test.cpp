@@ -1,12 +1,9 @@
 #include "terminal_progress.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
+#include <utility>
 
 namespace orvatel::startup {
 namespace {
@@ -32,30 +29,19 @@ TEST(ProgressLineTest, ShowsShareSizeRateAndTimeLeft) {
   for (const Case& c : table) EXPECT_EQ(ProgressLine(c.copied, c.total, c.copying), c.line);
 }
 
-// The display writes into a pipe here, read back after each step.
+// The display writes into a string here, taken and emptied after each step.
 class TerminalProgressTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(::pipe2(ends.data(), O_NONBLOCK), 0);
-  }
-  void TearDown() override {
-    ::close(ends[0]);
-    ::close(ends[1]);
-  }
-  std::string Drawn() {
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
-    return text;
-  }
+  std::string Drawn() { return std::exchange(written, {}); }
 
-  std::array<int, 2> ends{};
+  std::string written;
+  const TerminalProgress::Writer write = [this](std::string_view text) { written += text; };
   const TerminalProgress::Clock::time_point start{};
 };
 
 TEST_F(TerminalProgressTest, StaysQuietDuringTheFirstSecond) {
   {
-    TerminalProgress progress(ends[1], start);
+    TerminalProgress progress(write, start);
     progress.Update(0, 10 * kMiB, start + 100ms);
     progress.Update(9 * kMiB, 10 * kMiB, start + 999ms);
   }
@@ -63,7 +49,7 @@ TEST_F(TerminalProgressTest, StaysQuietDuringTheFirstSecond) {
 }
 
 TEST_F(TerminalProgressTest, DrawsInPlaceAndErasesWhatItDrew) {
-  TerminalProgress progress(ends[1], start);
+  TerminalProgress progress(write, start);
   progress.Update(0, 100 * kMiB, start + 500ms);
   progress.Update(10 * kMiB, 100 * kMiB, start + 1500ms);
   const std::string first = "\r 10% of 100.0 MiB, 10.0 MiB/s, 9 s left";
@@ -85,7 +71,7 @@ TEST_F(TerminalProgressTest, DrawsInPlaceAndErasesWhatItDrew) {
 
 TEST_F(TerminalProgressTest, ErasesWhenTheRunEndsByAFailure) {
   {
-    TerminalProgress progress(ends[1], start);
+    TerminalProgress progress(write, start);
     progress.Update(0, 4 * kMiB, start);
     progress.Update(kMiB, 4 * kMiB, start + 2s);
     Drawn();

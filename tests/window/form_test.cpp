@@ -256,25 +256,6 @@ class FormTest : public QObject {
     QCOMPARE(shown.height() < 2 * line_height, on_one_line);
     QVERIFY(shown.width() <= QApplication::primaryScreen()->availableGeometry().width() / 2);
   }
-
-  void failureTextEndsWithAPeriod_data() {
-    QTest::addColumn<QString>("words");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "File not found" << "File not found.";
-    QTest::newRow("digit") << "I/O error 32" << "I/O error 32.";
-    QTest::newRow("already a period") << "Disk full." << "Disk full.";
-    QTest::newRow("sorts before the period") << "Stop!" << "Stop!";
-    QTest::newRow("hyphen sorts before") << "half-" << "half-";
-    QTest::newRow("slash sorts after") << "a/" << "a/.";
-    QTest::newRow("empty") << "" << "";
-  }
-
-  void failureTextEndsWithAPeriod() {
-    QFETCH(QString, words);
-    QFETCH(QString, shown);
-    const QByteArray bytes = words.toUtf8();
-    QCOMPARE(FailureText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))), shown);
-  }
 };
 
 }  // namespace orvatel::window

@@ -6,12 +6,14 @@
 #include "io_error.hpp"
 #include "process_setup.hpp"
 #include "startup.hpp"
+#include "window_launcher.hpp"
 
 int main(int argc, char** argv) {
   using namespace orvatel;
   startup::PrepareProcess();
   try {
-    return startup::RunStartup(startup::ArgumentsOf(argc, argv), argc, argv);
+    return startup::RunStartup(startup::ArgumentsOf(argc, argv),
+                               [argc, argv] { return startup::LaunchWindow(argc, argv); });
   } catch (const IoError& failure) {
     return startup::ReportFailure(failure.site(), startup::ExplainFailure(failure));
   } catch (const std::bad_alloc&) {

@@ -13,22 +13,13 @@
 namespace orvatel::window {
 namespace {
 
-struct OutcomeBox {
-  const char* text;
-  const char* caption;
-  QMessageBox::Icon icon;
-};
-
-OutcomeBox BoxFor(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Empty: return {"Empty file", "Error", QMessageBox::Warning};
-    case Outcome::NotValid: return {"This is not a valid WAVE file", "Error", QMessageBox::Warning};
-    case Outcome::NotPcm:
-      return {"This is not an uncompressed WAVE file.  Use microsoft PCM encoding.", "Error",
-              QMessageBox::Critical};
-    case Outcome::Done: break;
+QMessageBox::Icon QtIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::Warning: return QMessageBox::Warning;
+    case BoxIcon::Stop: return QMessageBox::Critical;
+    case BoxIcon::None: break;
   }
-  return {"Done !", "", QMessageBox::NoIcon};
+  return QMessageBox::NoIcon;
 }
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -51,21 +42,16 @@ void MakeRoomForInformativeText(QMessageBox& box) {
 }  // namespace
 
 void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
-  const OutcomeBox shown = BoxFor(outcome);
-  QMessageBox box(shown.icon, QString::fromLatin1(shown.caption), QString::fromLatin1(shown.text),
+  const OutcomeBox shown = OutcomeBoxFor(outcome);
+  QMessageBox box(QtIcon(shown.icon), QString::fromLatin1(shown.caption), QString::fromLatin1(shown.text),
                   QMessageBox::Ok, &owner);
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }
 
-QString FailureText(std::string_view words) {
-  QString text = FromUtf8(words);
-  if (!words.empty() && static_cast<unsigned char>(words.back()) > static_cast<unsigned char>('.')) text += u'.';
-  return text;
-}
-
 void ShowFailureBox(std::string_view words, std::string_view explanation) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(words), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FromUtf8(FailureText(words)),
+                  QMessageBox::Ok);
   if (!explanation.empty()) {
     box.setInformativeText(FromUtf8(explanation));
     MakeRoomForInformativeText(box);

@@ -8,6 +8,18 @@
 #include "io_error.hpp"
 
 namespace orvatel::startup {
+namespace {
+
+void WriteAll(int fd, std::string_view text) noexcept {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+}  // namespace
 
 void Console::WriteLine(std::string_view text) {
   std::string line(text);
@@ -21,5 +33,13 @@ void Console::WriteLine(std::string_view text) {
     done += static_cast<std::size_t>(put);
   }
 }
+
+void WriteStandardOutputUnchecked(std::string_view text) noexcept { WriteAll(STDOUT_FILENO, text); }
+
+void WriteStandardErrorUnchecked(std::string_view text) noexcept { WriteAll(STDERR_FILENO, text); }
+
+std::string_view ErrorLineEnd() noexcept { return "\n"; }
+
+bool StandardErrorIsTerminal() noexcept { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace orvatel::startup

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <string_view>
 
-#include "outcome.hpp"
+#include "message_texts.hpp"
 
 class QWidget;
 
@@ -13,12 +11,8 @@ namespace orvatel::window {
 // Shows the box for how a run ended, modal to owner; returns once it is closed.
 void ShowOutcomeBox(QWidget& owner, Outcome outcome);
 
-// The failure box's text: the error's words, with a closing "." when they do
-// not already end in "." or a character that sorts before it.
-QString FailureText(std::string_view words);
-
 // Shows a failed run's error, captioned with the application's title: the
-// words as FailureText gives them, and below them explanation when there is one
+// words as FailureText (message_texts.hpp) gives them, and below them explanation when there is one
 // (what the program was doing, on which file, and why it failed). The box
 // belongs to no window and blocks them all until it is closed.
 void ShowFailureBox(std::string_view words, std::string_view explanation = {});

@@ -37,16 +37,18 @@ QString DialogSuffix(const char* extension) {
   return suffix;
 }
 
-QFileDialog* CreateFileDialog(QWidget* owner, const char* title, const char* filter, const char* extension) {
-  auto* dialog = new QFileDialog(owner, QString::fromLatin1(title));
-  dialog->setNameFilter(QString::fromLatin1(filter));
-  dialog->setDefaultSuffix(DialogSuffix(extension));
+// Qt writes a filter as "description (pattern)".
+QFileDialog* CreateFileDialog(QWidget* owner, const FileDialogTexts& texts) {
+  auto* dialog = new QFileDialog(owner, QString::fromLatin1(texts.title));
+  dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(texts.filter_description),
+                                                      QString::fromLatin1(texts.filter_pattern)));
+  dialog->setDefaultSuffix(DialogSuffix(texts.default_extension));
   // Qt's own dialog, the same on every desktop (and drivable by the tests).
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   return dialog;
 }
 
-std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+FileName FileSystemName(const QString& name) { return FileName(QFile::encodeName(name).toStdString()); }
 
 }  // namespace
 
@@ -90,14 +92,14 @@ QPushButton* TForm1::CreateButton(const char* caption, int left) {
 }
 
 QFileDialog* TForm1::CreateOpenDialog() {
-  QFileDialog* dialog = CreateFileDialog(this, kOpenDialogTitle, kOpenDialogFilter, kOpenDialogDefaultExtension);
+  QFileDialog* dialog = CreateFileDialog(this, kOpenDialogTexts);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   return dialog;
 }
 
 QFileDialog* TForm1::CreateSaveDialog() {
-  QFileDialog* dialog = CreateFileDialog(this, kSaveDialogTitle, kSaveDialogFilter, kSaveDialogDefaultExtension);
+  QFileDialog* dialog = CreateFileDialog(this, kSaveDialogTexts);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);

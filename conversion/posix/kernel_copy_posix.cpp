@@ -1,0 +1,42 @@
+#include "kernel_copy.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+#include "output_file.hpp"
+#include "sample_file.hpp"
+
+namespace orvatel {
+namespace {
+
+// Bytes per copy_file_range call: small enough that a progress display hears
+// from the copy several times a second even on a slow disk, large enough that
+// the calls cost nothing next to the bytes.
+constexpr std::size_t kKernelCopyStep = std::size_t{32} << 20;
+
+}  // namespace
+
+std::uint64_t CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
+                           const CopiedSoFar& copied_so_far) {
+  auto in_offset = static_cast<off_t>(from);
+  auto out_offset = static_cast<off_t>(to);
+  std::uint64_t copied = 0;
+  for (;;) {
+    const ssize_t moved =
+        ::copy_file_range(sample.handle(), &in_offset, output.handle(), &out_offset, kKernelCopyStep, 0);
+    if (moved > 0) {
+      copied += static_cast<std::uint64_t>(moved);
+      copied_so_far(copied);
+    } else if (moved == 0 || errno != EINTR) {
+      // The end of the file; or unsupported here (another file system, a device, an
+      // old kernel, no such call at all), or a real failure: either way the copy
+      // through memory carries on from here, and a real failure shows again there
+      // with its true side.
+      return copied;
+    }
+  }
+}
+
+}  // namespace orvatel
