@@ -1,5 +1,7 @@
 #include "marker_search.hpp"
 
+#include "byte_search.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -30,16 +32,10 @@ Lanes EndsMatch(const std::byte* at, std::size_t last_offset, const Lanes& first
   return reinterpret_cast<Lanes>(LoadLanes(at) == first) & reinterpret_cast<Lanes>(LoadLanes(at + last_offset) == last);
 }
 
-std::size_t OffsetIn(std::span<const std::byte> block, const void* hit) {
-  return static_cast<std::size_t>(static_cast<const std::byte*>(hit) - block.data());
-}
-
-std::optional<std::size_t> Memmem(std::span<const std::byte> block, std::size_t from, std::string_view marker) {
-  // Also keeps an empty block's null data pointer away from memmem.
-  if (block.size() - from < marker.size()) return std::nullopt;
-  const void* hit = ::memmem(block.data() + from, block.size() - from, marker.data(), marker.size());
-  if (hit == nullptr) return std::nullopt;
-  return OffsetIn(block, hit);
+std::optional<std::size_t> SearchFrom(std::span<const std::byte> block, std::size_t from, std::string_view marker) {
+  const auto found = SearchBytes(block.subspan(from), marker);
+  if (!found) return std::nullopt;
+  return from + *found;
 }
 
 }  // namespace
@@ -72,11 +68,11 @@ std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::st
         bits &= ~(std::uint64_t{0xFF} << bit);  // bytes are little-endian in the word
         const std::size_t candidate = at + word * 8 + bit / 8;
         if (std::memcmp(bytes + candidate, marker.data(), marker.size()) == 0) return candidate;
-        if (++misses > 16 + candidate / 64) return Memmem(block, candidate + 1, marker);
+        if (++misses > 16 + candidate / 64) return SearchFrom(block, candidate + 1, marker);
       }
     }
   }
-  return Memmem(block, at, marker);
+  return SearchFrom(block, at, marker);
 }
 
 std::optional<std::uint64_t> FindFirst(std::string_view marker, const ReadAt& read_at,

@@ -1,0 +1,11 @@
+#include "kernel_copy.hpp"
+
+namespace orvatel {
+
+// Windows copies ranges between open files only through the program (CopyFileEx
+// takes whole files by name), so every sample byte goes through memory.
+std::uint64_t CopyInKernel(const SampleFile&, std::uint64_t, OutputFile&, std::uint64_t, const CopiedSoFar&) {
+  return 0;
+}
+
+}  // namespace orvatel

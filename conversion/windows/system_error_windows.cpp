@@ -1,0 +1,40 @@
+#include "system_error.hpp"
+
+#include <windows.h>
+
+#include "io_error.hpp"
+#include "wide_text.hpp"
+
+namespace orvatel {
+
+int LastSystemError() noexcept { return static_cast<int>(::GetLastError()); }
+
+// Windows numbers its errors the way the codes with words are numbered (2, 3,
+// 4, 5, 32); only the ways of running out of space have numbers of their own.
+int CodeForSystemError(int error) noexcept {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return io_code::kDiskFull;
+    case ERROR_HANDLE_EOF: return io_code::kReadBeyondEnd;
+    default: return error;
+  }
+}
+
+std::string DescribeSystemError(int error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0,
+      nullptr);
+  if (length == 0 || text == nullptr) return "system error " + std::to_string(error);
+  std::wstring described(text, length);
+  ::LocalFree(text);
+  // The system's texts end in a period and a line end; the error line has its own.
+  while (!described.empty() && (described.back() == L'\n' || described.back() == L'\r' || described.back() == L' ' ||
+                                described.back() == L'.')) {
+    described.pop_back();
+  }
+  return Utf8FromWide(described);
+}
+
+}  // namespace orvatel
