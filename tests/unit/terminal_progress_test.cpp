@@ -64,7 +64,9 @@ TEST_F(TerminalProgressTest, DrawsInPlaceAndErasesWhatItDrew) {
   EXPECT_EQ(Drawn(), second + std::string(first.size() - second.size(), ' '));
 
   progress.Erase();
-  EXPECT_EQ(Drawn(), "\r" + std::string(first.size() - 1, ' ') + "\r");
+  std::string blanked(first.size() + 1, ' ');
+  blanked.front() = blanked.back() = '\r';
+  EXPECT_EQ(Drawn(), blanked);
   progress.Erase();
   EXPECT_EQ(Drawn(), "");
 }
