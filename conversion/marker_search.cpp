@@ -15,9 +15,25 @@ namespace {
 // into vector instructions on any processor that has them.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
-// Candidates are read back from 64-bit words of lane masks, lowest byte first.
-static_assert(std::endian::native == std::endian::little, "the lane masks are read as little-endian words");
 constexpr std::size_t kGroup = 4 * kLanes;
+
+// Candidates are read back from 64-bit words of lane masks, eight lanes to a
+// word, in the machine's own byte order: the lane at the lowest address is the
+// lowest byte of the word on a little-endian machine and the highest on a
+// big-endian one.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+// Which of the word's eight lanes, counted from the lowest address, is the first
+// that is set (bits is not 0).
+std::size_t FirstSetLane(std::uint64_t bits) noexcept {
+  const int zeros = kLittleEndian ? std::countr_zero(bits) : std::countl_zero(bits);
+  return static_cast<std::size_t>(zeros) / 8;
+}
+
+std::uint64_t WithoutLane(std::uint64_t bits, std::size_t lane) noexcept {
+  const std::size_t shift = 8 * (kLittleEndian ? lane : 7 - lane);
+  return bits & ~(std::uint64_t{0xFF} << shift);
+}
 
 Lanes LoadLanes(const std::byte* from) noexcept {
   Lanes lanes;
@@ -64,9 +80,9 @@ std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::st
     if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) == 0) continue;
     for (std::size_t word = 0; word < words.size(); ++word) {
       for (std::uint64_t bits = words[word]; bits != 0;) {
-        const auto bit = static_cast<unsigned>(std::countr_zero(bits));
-        bits &= ~(std::uint64_t{0xFF} << bit);  // bytes are little-endian in the word
-        const std::size_t candidate = at + word * 8 + bit / 8;
+        const std::size_t lane = FirstSetLane(bits);
+        bits = WithoutLane(bits, lane);
+        const std::size_t candidate = at + word * 8 + lane;
         if (std::memcmp(bytes + candidate, marker.data(), marker.size()) == 0) return candidate;
         if (++misses > 16 + candidate / 64) return SearchFrom(block, candidate + 1, marker);
       }
