@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 namespace orvatel {
 
@@ -8,5 +9,8 @@ namespace orvatel {
 // large enough that system calls cost nothing next to the bytes, small enough that
 // memory use stays flat.
 inline constexpr std::size_t kBlockSize = 128 * 1024;
+
+// A block's worth of memory, left uninitialised: every use writes it before reading.
+inline std::unique_ptr<std::byte[]> NewBlock() { return std::unique_ptr<std::byte[]>(new std::byte[kBlockSize]); }
 
 }  // namespace orvatel

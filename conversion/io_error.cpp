@@ -19,7 +19,7 @@ std::string Describe(const std::string& action, const std::string& path, int cod
 }
 
 // FNV-1a over "file:line": stable for a given build and distinct per raising place.
-std::uint32_t SiteOf(const std::source_location& where) {
+std::uint32_t SiteOf(const char* file, unsigned line) {
   std::uint32_t hash = 2166136261u;
   auto mix = [&hash](std::string_view text) {
     for (const char c : text) {
@@ -27,9 +27,9 @@ std::uint32_t SiteOf(const std::source_location& where) {
       hash *= 16777619u;
     }
   };
-  mix(where.file_name());
+  mix(file);
   mix(":");
-  mix(std::to_string(where.line()));
+  mix(std::to_string(line));
   return hash;
 }
 
@@ -49,13 +49,13 @@ std::string IoErrorWords(int code) {
 }
 
 IoError::IoError(int code, std::string action, std::string path, std::string detail,
-                 std::source_location where)
+                 const char* file, unsigned line)
     : std::runtime_error(Describe(action, path, code, detail)),
       code_(code),
       action_(std::move(action)),
       path_(std::move(path)),
       detail_(std::move(detail)),
-      site_(SiteOf(where)) {}
+      site_(SiteOf(file, line)) {}
 
 std::string IoError::explanation() const {
   std::string text = ActionOnFile(action_, path_);
@@ -67,8 +67,9 @@ std::string CountOfBytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-void ThrowSystemError(int error, std::string action, std::string path, std::source_location where) {
-  throw IoError(CodeForSystemError(error), std::move(action), std::move(path), DescribeSystemError(error), where);
+void ThrowSystemError(int error, std::string action, std::string path, const char* file, unsigned line) {
+  throw IoError(CodeForSystemError(error), std::move(action), std::move(path), DescribeSystemError(error), file,
+                line);
 }
 
 }  // namespace orvatel

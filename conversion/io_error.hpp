@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -30,8 +29,10 @@ class IoError : public std::runtime_error {
  public:
   // action: what the program was doing ("cannot open"); path: the file, empty
   // for standard output; detail: the system's own description of the cause.
+  // The compiler fills in file and line with the place that raises the error
+  // (std::source_location does the same, but not every standard library has it).
   IoError(int code, std::string action, std::string path, std::string detail,
-          std::source_location where = std::source_location::current());
+          const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
   int code() const noexcept { return code_; }
   std::string words() const { return IoErrorWords(code_); }
@@ -58,6 +59,6 @@ std::string CountOfBytes(std::uint64_t count);
 // Raises the I/O error for a failed system call that left the system error
 // number `error` (see system_error.hpp).
 [[noreturn]] void ThrowSystemError(int error, std::string action, std::string path,
-                                   std::source_location where = std::source_location::current());
+                                   const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 }  // namespace orvatel

@@ -15,7 +15,7 @@ namespace {
 
 std::uint64_t CopyThroughMemory(const SampleFile& sample, std::uint64_t from, OutputFile& output,
                                 std::uint64_t to, std::uint64_t copied_before, const CopiedSoFar& copied_so_far) {
-  const auto buffer = std::make_unique_for_overwrite<std::byte[]>(kBlockSize);
+  const auto buffer = NewBlock();
   std::uint64_t copied = 0;
   for (;;) {
     const std::size_t got = sample.ReadSome(from + copied, {buffer.get(), kBlockSize});

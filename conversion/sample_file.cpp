@@ -18,7 +18,7 @@ void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) con
 }
 
 std::uint64_t SampleFile::FindMarker(std::string_view marker) const {
-  const auto buffer = std::make_unique_for_overwrite<std::byte[]>(kBlockSize);
+  const auto buffer = NewBlock();
   const auto read_at = [this](std::uint64_t offset, std::span<std::byte> out) { return ReadSome(offset, out); };
   if (const auto found = FindFirst(marker, read_at, {buffer.get(), kBlockSize})) return *found;
   throw IoError(io_code::kReadBeyondEnd, "cannot read", name_,
