@@ -1,0 +1,80 @@
+// Failed file operations: exit code 217, the runtime error line on standard
+// output, one line on standard error that names the code's words and the
+// system's own text (ended with CR LF, as every line the program writes), and
+// the files as they were.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "console_fixture.hpp"
+#include "expected_texts.hpp"
+
+namespace orvatel::e2e {
+namespace {
+
+struct FailureCase {
+  const char* name;
+  std::wstring line;
+  std::string converting;                    // the names as the "Converting" line shows them
+  std::string what;                          // the error line up to the cause
+  std::optional<unsigned long> system_error;  // the cause is the system's text for this number
+  std::string after = "";                    // what the line says after the cause
+};
+
+// Names the case in test listings instead of dumping its texts.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ErrorLine(const FailureCase& c) {
+  std::string line = "orvatel: " + c.what;
+  if (c.system_error) line += " (" + SystemText(*c.system_error) + ")";
+  return line + c.after + "\r\n";
+}
+
+class FailureTest : public ConsoleTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureTest, EndsWithRuntimeErrorAndChangesNothing) {
+  PutFile(L"in.iff", example);
+  PutFile(L"tiny.iff", testing::ToBytes("F"));
+  std::filesystem::create_directory(At(L"folder"));
+  const FolderContents before = Contents();
+  const auto result = Run(GetParam().line);
+  ExpectFailure(result, kBanner + GetParam().converting, ErrorLine(GetParam()));
+  EXPECT_EQ(Contents(), before);
+}
+
+const std::string kForHelp = " (for help: orvatel /?)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailureTest,
+    ::testing::Values(
+        FailureCase{"MissingSample", L"orvatel x.iff out.wav", Converting("x.iff", "out.wav"),
+                    "cannot open 'x.iff': File not found", ERROR_FILE_NOT_FOUND},
+        FailureCase{"MissingFolderForTheOutput", L"orvatel in.iff nowhere\\out.wav",
+                    Converting("in.iff", "nowhere\\out.wav"), "cannot create 'nowhere\\out.wav': Invalid filename",
+                    ERROR_PATH_NOT_FOUND},
+        FailureCase{"SampleIsAFolder", L"orvatel folder out.wav", Converting("folder", "out.wav"),
+                    "cannot open 'folder': File access denied", ERROR_ACCESS_DENIED},
+        FailureCase{"OutputIsAFolder", L"orvatel in.iff folder", Converting("in.iff", "folder"),
+                    "cannot create 'folder': File access denied", ERROR_ACCESS_DENIED},
+        // A number without words of its own is shown as it is.
+        FailureCase{"WildcardInTheOutputName", L"orvatel in.iff a*b.wav", Converting("in.iff", "a*b.wav"),
+                    "cannot create 'a*b.wav': I/O error 123", ERROR_INVALID_NAME},
+        FailureCase{"SampleEndsBeforeItsSignature", L"orvatel tiny.iff out.wav", Converting("tiny.iff", "out.wav"),
+                    "cannot read 'tiny.iff': Read beyond end of file (the file holds 1 byte; bytes 8 to 11 were asked "
+                    "for)",
+                    std::nullopt},
+        // Names that other tools take for options: only a missing one points at the help.
+        FailureCase{"MissingDashDashHelp", L"orvatel --help", Converting("--help", "out.iff"),
+                    "cannot open '--help': File not found", ERROR_FILE_NOT_FOUND, kForHelp},
+        FailureCase{"MissingDashH", L"orvatel -h x.wav", Converting("-h", "x.wav"), "cannot open '-h': File not found",
+                    ERROR_FILE_NOT_FOUND, kForHelp},
+        FailureCase{"MissingDashDashVersion", L"orvatel \"--version\"", Converting("--version", "out.iff"),
+                    "cannot open '--version': File not found", ERROR_FILE_NOT_FOUND, kForHelp}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace orvatel::e2e
