@@ -4,7 +4,8 @@
 
 #include "io_error.hpp"
 #include "positioned_io.hpp"
-#include "system_error.hpp"
+#include "last_error.hpp"
+#include "long_names.hpp"
 #include "sample_file.hpp"
 
 namespace orvatel {
@@ -21,15 +22,15 @@ constexpr const char* kReading = "cannot read";
 // hard link) fails here with ERROR_SHARING_VIOLATION, before one byte changes.
 OutputFile OutputFile::Create(const FileName& file_name, const SampleFile&) {
   const std::string name = DisplayName(file_name);
-  const HANDLE opened = ::CreateFileW(file_name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) ThrowSystemError(LastSystemError(), kCreating, name);
+  const HANDLE opened = ::CreateFileW(SystemName(file_name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) ThrowLastError(kCreating, name);
   FileHandle file(opened);
   // Emptied only when it holds bytes: emptying an empty file changes nothing.
   LARGE_INTEGER length{};
   if (::GetFileType(opened) == FILE_TYPE_DISK) {
-    if (!::GetFileSizeEx(opened, &length)) ThrowSystemError(LastSystemError(), kCreating, name);
-    if (length.QuadPart != 0 && !::SetEndOfFile(opened)) ThrowSystemError(LastSystemError(), kCreating, name);
+    if (!::GetFileSizeEx(opened, &length)) ThrowLastError(kCreating, name);
+    if (length.QuadPart != 0 && !::SetEndOfFile(opened)) ThrowLastError(kCreating, name);
   }
   return OutputFile(name, std::move(file));
 }
@@ -39,7 +40,7 @@ void OutputFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes)
   while (done < bytes.size()) {
     std::size_t put = 0;
     if (!WriteAtOffset(handle(), offset + done, bytes.data() + done, bytes.size() - done, put)) {
-      ThrowSystemError(LastSystemError(), kWriting, name_);
+      ThrowLastError(kWriting, name_);
     }
     if (put == 0) throw IoError(io_code::kDiskFull, kWriting, name_, "the device stored no more bytes");
     done += put;
@@ -51,7 +52,7 @@ void OutputFile::ReadAt(std::uint64_t offset, std::span<std::byte> out) const {
   while (done < out.size()) {
     std::size_t got = 0;
     if (!ReadAtOffset(handle(), offset + done, out.data() + done, out.size() - done, got)) {
-      ThrowSystemError(LastSystemError(), kReading, name_);
+      ThrowLastError(kReading, name_);
     }
     if (got == 0) throw IoError(io_code::kReadBeyondEnd, kReading, name_, "the file holds " + CountOfBytes(Size()));
     done += got;
@@ -60,7 +61,7 @@ void OutputFile::ReadAt(std::uint64_t offset, std::span<std::byte> out) const {
 
 std::uint64_t OutputFile::Size() const {
   std::uint64_t size = 0;
-  if (!SizeOf(handle(), size)) ThrowSystemError(LastSystemError(), kReading, name_);
+  if (!SizeOf(handle(), size)) ThrowLastError(kReading, name_);
   return size;
 }
 

@@ -49,7 +49,8 @@ void Console::WriteLine(std::string_view text) {
   line += "\r\n";
   bool all_stored = true;
   if (!Write(::GetStdHandle(STD_OUTPUT_HANDLE), line, all_stored)) {
-    ThrowSystemError(LastSystemError(), kWritingOutput, "");
+    const int error = LastSystemError();
+    ThrowSystemError(error, kWritingOutput, "");
   }
   if (!all_stored) throw IoError(io_code::kDiskFull, kWritingOutput, "", "nothing more was written");
 }
