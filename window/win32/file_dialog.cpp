@@ -1,0 +1,73 @@
+#include "file_dialog.hpp"
+
+#include <commdlg.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "wide_text.hpp"
+
+namespace orvatel::window {
+namespace {
+
+// Room for the longest name the system takes (32767 characters and the end).
+constexpr std::size_t kNameCapacity = 32768;
+
+// The system's filter list: description and pattern pairs, each text ended
+// by a null character, and the list by one more.
+std::wstring FilterList(const FileDialogTexts& texts) {
+  std::wstring list = WideFromUtf8(texts.filter_description);
+  list += L'\0';
+  list += WideFromUtf8(texts.filter_pattern);
+  list += L'\0';
+  return list;  // c_str() adds the closing null character
+}
+
+// The dialog appends lpstrDefExt itself after a dot, and only its first three
+// characters, so it wants "iff", not "*.iff" or ".wav". The Linux window strips
+// the same leading characters for Qt.
+std::wstring BareExtension(const char* extension) {
+  std::wstring bare = WideFromUtf8(extension);
+  const std::size_t start = bare.find_first_not_of(L"*.");
+  return start == std::wstring::npos ? std::wstring() : bare.substr(start);
+}
+
+}  // namespace
+
+FileDialog::FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD options)
+    : purpose_(purpose),
+      title_(WideFromUtf8(texts.title)),
+      filter_(FilterList(texts)),
+      default_extension_(BareExtension(texts.default_extension)),
+      options_(options) {}
+
+bool FileDialog::Execute(HWND owner) {
+  std::vector<wchar_t> name(kNameCapacity, L'\0');
+  FileName.copy(name.data(), name.size() - 1);
+
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = filter_.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = static_cast<DWORD>(name.size());
+  dialog.lpstrTitle = title_.c_str();
+  dialog.Flags = options_;
+  dialog.lpstrDefExt = default_extension_.c_str();
+
+  const BOOL accepted = purpose_ == Purpose::Open ? ::GetOpenFileNameW(&dialog) : ::GetSaveFileNameW(&dialog);
+  if (!accepted) {
+    // Cancelling leaves no error; anything else kept the dialog from showing.
+    const DWORD error = ::CommDlgExtendedError();
+    if (error == 0) return false;
+    char words[64];
+    std::snprintf(words, sizeof words, "the file dialog cannot show (error 0x%lX)", static_cast<unsigned long>(error));
+    throw std::runtime_error(words);
+  }
+  FileName = name.data();
+  return true;
+}
+
+}  // namespace orvatel::window

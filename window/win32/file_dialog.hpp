@@ -1,0 +1,35 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "window_texts.hpp"
+
+namespace orvatel::window {
+
+// One of the system's common file dialogs with its title, its one filter, its
+// default extension and its options, and the file name it starts from and
+// hands back.
+class FileDialog {
+ public:
+  enum class Purpose { Open, Save };
+
+  FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD options);
+
+  // Shows the dialog modal to owner, with FileName preselected. True when the
+  // user accepts, with the chosen file in FileName; false, FileName unchanged,
+  // when they cancel. Raises std::runtime_error when the dialog cannot show.
+  bool Execute(HWND owner);
+
+  std::wstring FileName;
+
+ private:
+  Purpose purpose_;
+  std::wstring title_;
+  std::wstring filter_;
+  std::wstring default_extension_;
+  DWORD options_;
+};
+
+}  // namespace orvatel::window
