@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "built_program.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
@@ -45,7 +46,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   testing::ProcessResult Run(const std::vector<std::string>& arguments, testing::ProcessOptions options = {}) {
     if (options.working_directory.empty()) options.working_directory = dir.path();
-    return RunProcess(kProgram, arguments, options);
+    return RunProcess(testing::BuiltProgram(kProgram), arguments, options);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
 
@@ -247,20 +248,19 @@ TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
 TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   WriteFile(dir / "in.iff", example);
   ASSERT_EQ(::chmod((dir / "in.iff").c_str(), 0444), 0);
-  std::vector<std::string> command{"in.iff", "out.wav"};
-  std::string program = kProgram;
+  std::vector<std::string> command = testing::BuiltProgram(kProgram);
   if (::geteuid() == 0) {
     // Root may write anything; run as an ordinary user so the permission counts.
     // The program is copied beside the files: the build folder may be closed to that user.
     const std::string copy = dir / "orvatel";
     std::filesystem::copy_file(kProgram, copy);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    command.insert(command.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups", copy});
-    program = "/usr/bin/setpriv";
+    command = testing::BuiltProgram(copy);
+    command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
   }
   testing::ProcessOptions in_folder;
   in_folder.working_directory = dir.path();
-  const auto result = RunProcess(program, command, in_folder);
+  const auto result = RunProcess(command, {"in.iff", "out.wav"}, in_folder);
   EXPECT_EQ(result.out, kBanner + "Converting in.iff into out.wav ...\r\n" + kDone) << result.err;
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);
 }

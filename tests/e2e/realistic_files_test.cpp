@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "built_program.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
@@ -57,7 +58,7 @@ TEST_P(RealisticFileTest, IndependentReadersAgree) {
                      testing::PcmSampleFile({.channels = f.channels, .sample_rate = f.rate, .bits_per_sample = f.bits},
                                             samples));
   testing::WriteFile(dir / "samples.raw", samples);
-  const auto result = testing::RunProcess(ORVATEL_PROGRAM, {dir / "in.iff", dir / "out.wav"});
+  const auto result = testing::RunProcess(testing::BuiltProgram(ORVATEL_PROGRAM), {dir / "in.iff", dir / "out.wav"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
 
   const std::string check = std::string("python3 '") + ORVATEL_E2E_DIR + "/check_wave.py' '" + (dir / "out.wav") +
@@ -79,11 +80,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, RealisticFileTest,
 
 TEST(ShippedExampleTest, ConvertsAndIsWhatTheGeneratorMakes) {
   testing::TempDir dir;
-  const auto made = testing::RunProcess(MAKE_CHIME_PROGRAM, {dir / "chime.iff"});
+  const auto made = testing::RunProcess(testing::BuiltProgram(MAKE_CHIME_PROGRAM), {dir / "chime.iff"});
   ASSERT_EQ(made.exit_code, 0);
   EXPECT_EQ(testing::ReadFile(dir / "chime.iff"), testing::ReadFile(ORVATEL_EXAMPLE));
 
-  const auto result = testing::RunProcess(ORVATEL_PROGRAM, {ORVATEL_EXAMPLE, dir / "chime.wav"});
+  const auto result = testing::RunProcess(testing::BuiltProgram(ORVATEL_PROGRAM), {ORVATEL_EXAMPLE, dir / "chime.wav"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(result.out.ends_with("Done !\r\n"));
   EXPECT_EQ(testing::ReadFile(dir / "chime.wav").size(), testing::ReadFile(ORVATEL_EXAMPLE).size());

@@ -14,12 +14,18 @@ namespace orvatel::testing {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options) {
+  return RunProcess(std::vector<std::string>{program}, arguments, options);
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::vector<std::string>& arguments,
+                         const ProcessOptions& options) {
+  const std::string& program = command.at(0);
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& part : command) argv.push_back(const_cast<char*>(part.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 

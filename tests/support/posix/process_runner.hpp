@@ -22,5 +22,9 @@ struct ProcessResult {
 // Runs program with arguments (not through a shell) and collects what it printed.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
+// The same for a command that starts with a program and its first arguments
+// (a program under an emulator, say).
+ProcessResult RunProcess(const std::vector<std::string>& command, const std::vector<std::string>& arguments,
+                         const ProcessOptions& options = {});
 
 }  // namespace orvatel::testing
