@@ -33,9 +33,10 @@ std::uint64_t MarkerFreeNoise::Next() {
 }
 
 void MarkerFreeNoise::Fill(std::span<std::byte> out) {
+  // Byte by byte from the low end, so that every machine makes the same noise.
   for (std::size_t i = 0; i < out.size(); i += sizeof(std::uint64_t)) {
     const std::uint64_t word = Next();
-    std::memcpy(out.data() + i, &word, std::min(sizeof word, out.size() - i));
+    for (std::size_t k = 0; k < sizeof word && i + k < out.size(); ++k) out[i + k] = std::byte(word >> (8 * k));
   }
   Scrub(out);
 }
