@@ -8,7 +8,11 @@ set(triplet s390x-linux-gnu)
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+# The cross compiler's own sysroot, and the whole system for Debian's multiarch
+# packages of this architecture (dpkg --add-architecture), which live in
+# /usr/lib/${triplet}: Qt for the window, say. Qt's tools (moc) are the host's.
+set(CMAKE_FIND_ROOT_PATH /usr/${triplet} /)
+set(QT_HOST_PATH /usr)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
