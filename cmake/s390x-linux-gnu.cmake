@@ -18,7 +18,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# qemu-user looks for the programs' libraries below -L first, and in the system
+# where they are not there. Once Debian's C library of this architecture is
+# installed beside the native one (multiarch), the system itself is a whole
+# root of this architecture, and pointing -L at the cross sysroot would mix its
+# dynamic loader with the multiarch C library, which hangs in fork.
+if(EXISTS /lib/ld64.so.1)
+  set(ORVATEL_EMULATED_ROOT /)
+else()
+  set(ORVATEL_EMULATED_ROOT /usr/${triplet})
+endif()
 find_program(ORVATEL_QEMU qemu-s390x)
 if(ORVATEL_QEMU)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVATEL_QEMU} -L /usr/${triplet})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVATEL_QEMU} -L ${ORVATEL_EMULATED_ROOT})
 endif()
