@@ -6,12 +6,17 @@
 
 namespace orvatel {
 
-// Moves the sample file's bytes from `from` towards its end into the output at
-// `to` inside the operating system, without passing them through the program,
-// and returns how many it moved. It stops where the system cannot (or can no
-// longer) do it, at the end of the file included; CopySampleBytes carries on
-// from there through memory. copied_so_far hears the count after each step.
-std::uint64_t CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
-                           const CopiedSoFar& copied_so_far);
+struct KernelCopy {
+  std::uint64_t copied = 0;   // bytes moved
+  bool reached_end = false;   // it stopped at the end of the sample file
+};
+
+// Moves the sample file's bytes from `from` to its end into the output at `to`
+// inside the operating system, without passing them through the program. It
+// stops early where the system cannot (or can no longer) do it; CopySampleBytes
+// carries on from there through memory. copied_so_far hears the count after
+// each step.
+KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
+                        const CopiedSoFar& copied_so_far);
 
 }  // namespace orvatel

@@ -1,10 +1,8 @@
 #include "sample_copy.hpp"
 
 #include <cstddef>
-#include <memory>
 #include <span>
 
-#include "block_size.hpp"
 #include "io_error.hpp"
 #include "kernel_copy.hpp"
 #include "output_file.hpp"
@@ -15,13 +13,13 @@ namespace {
 
 std::uint64_t CopyThroughMemory(const SampleFile& sample, std::uint64_t from, OutputFile& output,
                                 std::uint64_t to, std::uint64_t copied_before, const CopiedSoFar& copied_so_far) {
-  const auto buffer = NewBlock();
+  const std::span<std::byte> block = sample.Block();
   std::uint64_t copied = 0;
   for (;;) {
-    const std::size_t got = sample.ReadSome(from + copied, {buffer.get(), kBlockSize});
+    const std::size_t got = sample.ReadSome(from + copied, block);
     if (got == 0) return copied;
     try {
-      output.WriteAt(to + copied, {buffer.get(), got});
+      output.WriteAt(to + copied, block.first(got));
     } catch (const IoError& failure) {
       throw IoError(io_code::kDiskFull, failure.action(), failure.path(), failure.detail());
     }
@@ -35,8 +33,10 @@ std::uint64_t CopyThroughMemory(const SampleFile& sample, std::uint64_t from, Ou
 std::uint64_t CopySampleBytes(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
                               const CopiedSoFar& copied_so_far) {
   copied_so_far(0);
-  const std::uint64_t in_kernel = CopyInKernel(sample, from, output, to, copied_so_far);
-  return in_kernel + CopyThroughMemory(sample, from + in_kernel, output, to + in_kernel, in_kernel, copied_so_far);
+  const KernelCopy in_kernel = CopyInKernel(sample, from, output, to, copied_so_far);
+  if (in_kernel.reached_end) return in_kernel.copied;
+  return in_kernel.copied + CopyThroughMemory(sample, from + in_kernel.copied, output, to + in_kernel.copied,
+                                              in_kernel.copied, copied_so_far);
 }
 
 }  // namespace orvatel

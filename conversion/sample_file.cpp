@@ -1,7 +1,5 @@
 #include "sample_file.hpp"
 
-#include <memory>
-
 #include "block_size.hpp"
 #include "io_error.hpp"
 #include "marker_search.hpp"
@@ -17,10 +15,14 @@ void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) con
   }
 }
 
+std::span<std::byte> SampleFile::Block() const {
+  if (!block_) block_ = NewBlock();
+  return {block_.get(), kBlockSize};
+}
+
 std::uint64_t SampleFile::FindMarker(std::string_view marker) const {
-  const auto buffer = NewBlock();
   const auto read_at = [this](std::uint64_t offset, std::span<std::byte> out) { return ReadSome(offset, out); };
-  if (const auto found = FindFirst(marker, read_at, {buffer.get(), kBlockSize})) return *found;
+  if (const auto found = FindFirst(marker, read_at, Block())) return *found;
   throw IoError(io_code::kReadBeyondEnd, "cannot read", name_,
                 "no \"" + std::string(marker) + "\" marker in the file");
 }

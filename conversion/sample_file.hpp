@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ class SampleFile {
   // 100 when the file holds none.
   std::uint64_t FindMarker(std::string_view marker) const;
 
+  // A block of memory to read the file through (kBlockSize bytes), the same for
+  // every search and copy of this file: allocating one each time costs more
+  // than reading a small file.
+  std::span<std::byte> Block() const;
+
   // Checked close.
   void Close();
 
@@ -43,6 +49,7 @@ class SampleFile {
 
   std::string name_;
   FileHandle handle_;
+  mutable std::unique_ptr<std::byte[]> block_;
 };
 
 }  // namespace orvatel

@@ -1,7 +1,6 @@
 #include "terminal_progress.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -19,8 +18,15 @@ void WriteBlanks(const TerminalProgress::Writer& write, std::size_t count) noexc
   }
 }
 
+// Rounded up, so the time left never shows as shorter than it is. (Without
+// std::ceil: the program then needs no maths library loaded at every start.)
+long long WholeSecondsUp(double seconds) {
+  const auto whole = static_cast<long long>(seconds);
+  return static_cast<double>(whole) < seconds ? whole + 1 : whole;
+}
+
 std::string TimeLeft(double seconds) {
-  const auto whole = static_cast<long long>(std::ceil(seconds));
+  const long long whole = WholeSecondsUp(seconds);
   char text[40];
   if (whole < 60) {
     std::snprintf(text, sizeof text, "%lld s left", whole);

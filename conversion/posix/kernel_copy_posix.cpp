@@ -18,8 +18,8 @@ constexpr std::size_t kKernelCopyStep = std::size_t{32} << 20;
 
 }  // namespace
 
-std::uint64_t CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
-                           const CopiedSoFar& copied_so_far) {
+KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
+                        const CopiedSoFar& copied_so_far) {
   auto in_offset = static_cast<off_t>(from);
   auto out_offset = static_cast<off_t>(to);
   std::uint64_t copied = 0;
@@ -29,12 +29,13 @@ std::uint64_t CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputF
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);
-    } else if (moved == 0 || errno != EINTR) {
-      // The end of the file; or unsupported here (another file system, a device, an
-      // old kernel, no such call at all), or a real failure: either way the copy
-      // through memory carries on from here, and a real failure shows again there
-      // with its true side.
-      return copied;
+    } else if (moved == 0) {
+      return {copied, true};
+    } else if (errno != EINTR) {
+      // Unsupported here (another file system, a device, an old kernel, no such
+      // call at all), or a real failure: either way the copy through memory
+      // carries on from here, and a real failure shows again there with its true side.
+      return {copied, false};
     }
   }
 }

@@ -4,8 +4,8 @@ namespace orvatel {
 
 // Windows copies ranges between open files only through the program (CopyFileEx
 // takes whole files by name), so every sample byte goes through memory.
-std::uint64_t CopyInKernel(const SampleFile&, std::uint64_t, OutputFile&, std::uint64_t, const CopiedSoFar&) {
-  return 0;
+KernelCopy CopyInKernel(const SampleFile&, std::uint64_t, OutputFile&, std::uint64_t, const CopiedSoFar&) {
+  return {};
 }
 
 }  // namespace orvatel

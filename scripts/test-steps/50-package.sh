@@ -43,7 +43,8 @@ dpkg-deb -x "$deb" "$work/contents"
 while IFS= read -r -d '' elf; do
   [[ $(file -b "$elf") == ELF* ]] || continue
   for needed in $(readelf -d "$elf" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-    path=$(ldd "$elf" | awk -v lib="$needed" '$1 == lib { print $3 }')
+    # ldd prints "lib => path" for libraries, and the dynamic loader by its path alone.
+    path=$(ldd "$elf" | awk -v lib="$needed" '$1 == lib { print $3 } substr($1, length($1) - length(lib)) == "/" lib { print $1 }')
     provider=$(dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "$(realpath "$path")" 2>/dev/null || true)
     provider=${provider%%:*}
     [[ -n $provider ]] || { fail "${elf#"$work/contents"} needs $needed, which no package provides"; continue; }
