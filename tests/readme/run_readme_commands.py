@@ -136,6 +136,19 @@ BLOCKS = [
           "{ echo \"not converted: $1\" >&2; exit 1; }' sh",
           before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE,
           exit_code=123),
+    Block("Other Linux machines",
+          "scripts/install-deps --cross && cmake -S . -B build-aarch64 -G Ninja "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64\n"
+          "scripts/install-deps --cross && cmake -S . -B build-s390x -G Ninja "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "&& cmake --build build-s390x && ctest --test-dir build-s390x",
+          check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
+    Block("Other Linux machines",
+          "cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "
+          "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu "
+          "&& cmake --build build-arm64-pkg && (cd build-arm64-pkg && cpack -G DEB)",
+          check="dpkg-deb -f build-arm64-pkg/orvatel_0.2.0_arm64.deb Architecture | grep -qx arm64"),
     Block("On Windows",
           "scripts/install-deps --windows && cmake --preset windows && cmake --build --preset windows",
           check="test -f build-windows/orvatel.exe"),
@@ -167,11 +180,18 @@ BLOCKS = [
           why="2000 random files per property instead of 100000, for time",
           check=r"""grep -q 'PASSED' "$OUT" """),
     Block("Benchmarks",
-          "bench/run           # the full suite: 20 to 30 minutes, needs 2.5 GiB of free disk\n"
-          "bench/run --quick   # the same chain on small files, in seconds (also a CI test step)",
+          "bench/run           # the full suite: about an hour, needs 4.5 GiB of free disk\n"
+          "bench/run --quick   # the same chain on small files and a 200-file library, in a minute or two "
+          "(also a CI test step)",
           changes=(("bench/run           # the full suite", "true # the full suite"),),
-          why="the full suite takes half an hour; its quick form runs the same chain",
+          why="the full suite takes an hour; its quick form runs the same chain",
           check="test -s bench/results/quick/summary.md"),
+    Block("Benchmarks",
+          "bench/run-windows           # 512 MiB, several rounds: about ten minutes\n"
+          "bench/run-windows --quick   # 8 MiB, a smoke test of the chain",
+          changes=(("bench/run-windows           # 512 MiB", "true # 512 MiB"),),
+          why="the full run takes ten minutes; its quick form runs the same chain",
+          check="test -s bench/results/windows-quick/summary.md"),
 ]
 
 
