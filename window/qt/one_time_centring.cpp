@@ -2,32 +2,69 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 
 namespace orvatel::window {
+namespace {
+
+// How often, and how long, to look for a frame after the first show: a window
+// manager frames a new window within a fraction of a second, even when busy.
+constexpr int kPollMilliseconds = 20;
+constexpr int kPolls = 150;
+
+bool IsUserInput(QEvent::Type type) {
+  return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress;
+}
+
+}  // namespace
 
 OneTimeCentring::OneTimeCentring(QWidget& window) : window_(window) { window_.installEventFilter(this); }
 
 bool OneTimeCentring::eventFilter(QObject* watched, QEvent* event) {
-  QWindow* const handle = window_.windowHandle();
   if (stage_ == Stage::NotShown && watched == &window_ && event->type() == QEvent::Show) {
     Centre();
     if (Framed()) {
       stage_ = Stage::Done;
     } else {
-      stage_ = Stage::AwaitingExposure;
-      handle->installEventFilter(this);
+      StartWatching();
     }
-  } else if (stage_ == Stage::AwaitingExposure && watched == handle && event->type() == QEvent::Expose &&
-             handle->isExposed()) {
-    stage_ = Stage::Done;
-    handle->removeEventFilter(this);
-    if (Framed()) Centre();
+  } else if (stage_ == Stage::AwaitingFrame) {
+    if (IsUserInput(event->type())) {
+      StopWatching();
+    } else {
+      CentreIfFramed();
+    }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void OneTimeCentring::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != poll_.timerId()) return QObject::timerEvent(event);
+  CentreIfFramed();
+  if (stage_ == Stage::AwaitingFrame && --polls_left_ <= 0) StopWatching();
+}
+
+void OneTimeCentring::StartWatching() {
+  stage_ = Stage::AwaitingFrame;
+  window_.windowHandle()->installEventFilter(this);
+  polls_left_ = kPolls;
+  poll_.start(kPollMilliseconds, this);
+}
+
+void OneTimeCentring::CentreIfFramed() {
+  if (!Framed()) return;
+  StopWatching();
+  Centre();
+}
+
+void OneTimeCentring::StopWatching() {
+  stage_ = Stage::Done;
+  poll_.stop();
+  if (QWindow* handle = window_.windowHandle()) handle->removeEventFilter(this);
 }
 
 // The frame's left = (screen width - frame width) div 2, and the same for its

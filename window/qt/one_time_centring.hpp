@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
 
 class QWidget;
@@ -9,27 +10,34 @@ namespace orvatel::window {
 // Centres a window on its screen, frame included, when it first shows, and then
 // leaves it wherever the user or a later show puts it.
 //
-// A window manager frames the window only once it is asked to map it, after
-// the show event; until then the frame is the client area. So the window is
-// centred as it stands when first shown, which is final when nothing frames
-// it, and centred again, frame and all, when it is first exposed with a frame:
-// a window manager frames a window before mapping it, so by the first exposure
-// the frame is known if there is one.
+// A window manager frames the window only after Qt shows it, and tells the
+// frame's size (_NET_FRAME_EXTENTS) when it gets to it, with no event that is
+// sure to follow. So the window is centred as it stands when first shown, which
+// is final when nothing frames it, and then watched for a short while (every
+// event of the window, and a timer besides): as soon as a frame is known, it is
+// centred once more, frame and all, and left alone from then on. A user who
+// presses a key or a button on it before that ends the watch too.
 class OneTimeCentring : public QObject {
  public:
   explicit OneTimeCentring(QWidget& window);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
-  enum class Stage { NotShown, AwaitingExposure, Done };
+  enum class Stage { NotShown, AwaitingFrame, Done };
 
+  void StartWatching();
+  void CentreIfFramed();
+  void StopWatching();
   void Centre();
   bool Framed() const;
 
   QWidget& window_;
   Stage stage_ = Stage::NotShown;
+  QBasicTimer poll_;
+  int polls_left_ = 0;
 };
 
 }  // namespace orvatel::window
