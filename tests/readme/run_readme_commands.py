@@ -16,6 +16,7 @@ import os
 import pathlib
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -37,6 +38,7 @@ class Block:
     check: str = ""  # shell that must succeed afterwards; sees $OUT and $ERR
     exit_code: int = 0
     window: str = ""  # "display": opens a window on $DISPLAY; "xvfb-run": starts its own
+    timeout: int = 3600  # seconds; a window block that never closes fails early
     shows_next: bool = False  # standard output holds the text of the README's next plain block
 
 
@@ -72,12 +74,13 @@ BLOCKS = [
           check=DONE_LINE + "&& test -f chime.wav && test ! -e build/tests"),
     Block("Quick start", "scripts/install-deps --tests && scripts/run-tests",
           covered_by="it is the test command that runs this step (CI runs it as .ci/run)"),
-    Block("The window", "build/orvatel", window="display",
+    Block("The window", "build/orvatel", window="display", timeout=300,
           why="run on a virtual display, and closed with Enter once its window shows",
           check=r"""test "$(cat "$OUT")" = $'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r'"""),
-    Block("The window", "xvfb-run build/orvatel", window="xvfb-run",
-          changes=(("xvfb-run", "xvfb-run --server-num=$XVFB_NUMBER"),),
-          why="a display number nobody else uses; closed with Enter once its window shows",
+    Block("The window", "xvfb-run build/orvatel", window="xvfb-run", timeout=300,
+          changes=(("xvfb-run", "xvfb-run --server-num=$XVFB_NUMBER --auth-file=$XAUTHORITY"),),
+          why="a display number nobody else uses, with a key the runner can use too; "
+              "closed with Enter once its window shows",
           check=r"""grep -q 'Launching window' "$OUT" """),
     Block("The window",
           "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
@@ -264,18 +267,16 @@ def free_display_number() -> int:
     return number
 
 
-def close_window_when_shown(display: str, stop: threading.Event) -> None:
-    """Presses Enter in the program's window once it shows (the focus starts on Quit)."""
-    env = dict(os.environ, DISPLAY=display)
-    while not stop.is_set():
+def close_window_when_shown(env: dict[str, str], stop: threading.Event) -> None:
+    """Presses Enter in the program's window whenever it shows (the focus starts on Quit),
+    until the block ends: one press can be lost while the window is still settling."""
+    while not stop.wait(0.5):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", WINDOW_NAME],
                                env=env, capture_output=True, text=True)
-        if found.returncode == 0 and found.stdout.split():
-            window = found.stdout.split()[0]
-            subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env, timeout=10)
-            subprocess.run(["xdotool", "key", "--window", window, "Return"], env=env)
-            return
-        time.sleep(0.2)
+        for window in found.stdout.split()[:1]:
+            # The window closes on the key press, so the release may meet a window that is gone.
+            subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"],
+                           env=env, stderr=subprocess.DEVNULL, timeout=10)
 
 
 PREAMBLE = """
@@ -311,7 +312,10 @@ def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pa
     if block.window:
         number = free_display_number()
         env["XVFB_NUMBER"] = str(number)
-        env["XDG_RUNTIME_DIR"] = str(log.parent)
+        runtime = log.parent / "runtime"
+        runtime.mkdir(mode=0o700, exist_ok=True)
+        env["XDG_RUNTIME_DIR"] = str(runtime)
+        env["XAUTHORITY"] = str(log.with_suffix(".xauth"))
         if block.window == "display":
             display_server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -320,14 +324,23 @@ def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pa
                 if pathlib.Path(f"/tmp/.X11-unix/X{number}").exists():
                     break
                 time.sleep(0.1)
-        closer = threading.Thread(target=close_window_when_shown, args=(f":{number}", stop_closer))
+        closer = threading.Thread(target=close_window_when_shown,
+                                  args=(dict(env, DISPLAY=f":{number}"), stop_closer))
         closer.start()
 
     out, err = log.with_suffix(".out"), log.with_suffix(".err")
     try:
         with open(out, "wb") as out_file, open(err, "wb") as err_file:
-            ended = subprocess.run(["bash", "-c", PREAMBLE + "set -eo pipefail\n" + block.before + "\n" + script],
-                                   cwd=checkout, env=env, stdout=out_file, stderr=err_file, timeout=3600)
+            running = subprocess.Popen(["bash", "-c", PREAMBLE + "set -eo pipefail\n" + block.before + "\n" + script],
+                                       cwd=checkout, env=env, stdout=out_file, stderr=err_file,
+                                       start_new_session=True)
+            try:
+                exit_code = running.wait(timeout=block.timeout)
+            except subprocess.TimeoutExpired:
+                os.killpg(running.pid, signal.SIGKILL)
+                running.wait()
+                print(f"    still running after {block.timeout} s: stopped")
+                exit_code = None
     finally:
         stop_closer.set()
         if closer:
@@ -340,8 +353,8 @@ def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pa
         text = stream.read_text(errors="replace")
         if text:
             print("".join("    " + line + "\n" for line in text.splitlines()[-40:]), end="")
-    if ended.returncode != block.exit_code:
-        print(f"FAILED: exit code {ended.returncode}, expected {block.exit_code}")
+    if exit_code != block.exit_code:
+        print(f"FAILED: exit code {exit_code}, expected {block.exit_code}")
         return False
     if shown_next is not None and shown_next not in out.read_text(errors="replace"):
         print(f"FAILED: standard output does not hold what the README shows after the block:\n{shown_next}")
