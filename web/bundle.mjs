@@ -1,0 +1,35 @@
+// Puts the page together in one folder of static files: the page's own files,
+// its script with the zip library bundled in, and the WebAssembly core.
+//   node web/bundle.mjs <folder of the core's build> <site folder>
+import { cp, mkdir, rm } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'esbuild';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const [coreFolder, site] = process.argv.slice(2);
+if (!coreFolder || !site) {
+  console.error('usage: node web/bundle.mjs <core folder> <site folder>');
+  process.exit(2);
+}
+
+await rm(site, { recursive: true, force: true });
+await mkdir(site, { recursive: true });
+await build({
+  entryPoints: [path.join(here, 'page/main.js')],
+  outfile: path.join(site, 'app.js'),
+  bundle: true,
+  format: 'esm',
+  minify: true,
+  target: 'es2022',
+  legalComments: 'eof',
+  logLevel: 'warning',
+});
+for (const file of ['index.html', 'style.css', 'worker.js']) {
+  await cp(path.join(here, 'page', file), path.join(site, file));
+}
+await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.svg'));
+for (const file of ['orvatel_core.js', 'orvatel_core.wasm']) {
+  await cp(path.join(coreFolder, file), path.join(site, file));
+}
+console.log(`page built in ${site}`);
