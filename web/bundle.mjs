@@ -25,7 +25,7 @@ await build({
   legalComments: 'eof',
   logLevel: 'warning',
 });
-for (const file of ['index.html', 'style.css', 'worker.js']) {
+for (const file of ['index.html', 'style.css', 'worker.js', 'page_fs.js']) {
   await cp(path.join(here, 'page', file), path.join(site, file));
 }
 await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.svg'));

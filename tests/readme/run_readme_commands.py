@@ -119,6 +119,8 @@ BLOCKS = [
           check=r"""test "$(command -v orvatel)" = /usr/bin/orvatel && dpkg-query -W orvatel"""),
     Block("From the Debian package", "dpkg-deb -f build-pkg/orvatel_*.deb Depends", shows_next=True),
     Block("From the Debian package", "sudo apt-get remove --purge orvatel",
+          changes=(("apt-get remove", "apt-get remove -y"),),
+          why="the answer to apt's question, which a person types",
           check="! dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q installed && test ! -e /usr/bin/orvatel"),
     Block("The manual", "man -l packaging/orvatel.1",
           check=r"""grep -q 'convert IFF sample files into RIFF WAVE files' "$OUT" """),

@@ -1,18 +1,23 @@
-// Converts sample files one at a time with the WebAssembly core. Each sample
-// file is read where it lies, block by block, through the worker file system;
-// the WAVE file is written to memory and handed back to the page as a Blob.
+// Converts sample files one at a time with the WebAssembly core, through the
+// page's own file system (page_fs.js): the sample file is read where it lies,
+// and the WAVE file goes back to the page as a Blob.
 import createOrvatelCore from './orvatel_core.js';
+import { createPageFs } from './page_fs.js';
 
-const SAMPLES = '/samples';
-const OUTPUT = '/output';
+const ROOT = '/page';
+const SAMPLES = `${ROOT}/samples`;
+const WAVES = `${ROOT}/waves`;
 
-const corePromise = createOrvatelCore().then((core) => {
-  core.FS.mkdir(SAMPLES);
-  core.FS.mkdir(OUTPUT);
-  return core;
+const ready = createOrvatelCore().then((core) => {
+  const pageFs = createPageFs(core.FS);
+  core.FS.mkdir(ROOT);
+  core.FS.mount(pageFs, {}, ROOT);
+  // Relative names in the core's messages then read as the user's own.
+  core.FS.chdir(SAMPLES);
+  return { core, pageFs };
 });
 
-// A name the worker file system takes as one entry; the user's own whenever it can be.
+// A name the file system takes as one entry; the user's own whenever it can be.
 function entryName(name) {
   return name && name !== '.' && name !== '..' && !name.includes('/') ? name : 'sample';
 }
@@ -29,39 +34,31 @@ function progressReporter(id) {
   };
 }
 
-// The WAVE file's bytes as a Blob, taken straight from the in-memory file.
-function takeOutput(core, path) {
-  const node = core.FS.lookupPath(path).node;
-  const bytes = node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
-  return new Blob([bytes], { type: 'audio/wav' });
-}
-
-function convert(core, { id, file, outputName }) {
+function convert({ core, pageFs }, { id, file, outputName }) {
   const inputName = entryName(file.name);
-  const outputPath = `${OUTPUT}/${entryName(outputName)}`;
-  core.FS.mount(core.WORKERFS, { blobs: [{ name: inputName, data: file }] }, SAMPLES);
-  core.FS.chdir(SAMPLES);
+  const outputPath = `${WAVES}/${entryName(outputName)}`;
+  pageFs.addSample(SAMPLES, inputName, file);
   try {
     const result = core.convertSampleFile(inputName, outputPath, progressReporter(id));
-    const wave = result.format ? takeOutput(core, outputPath) : null;
+    const wave = result.format ? pageFs.waveBlob(outputPath, 'audio/wav') : null;
     postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format, wave });
   } finally {
-    core.FS.chdir('/');
-    core.FS.unmount(SAMPLES);
-    try {
-      core.FS.unlink(outputPath);
-    } catch {
-      // Nothing was created.
+    for (const path of [`${SAMPLES}/${inputName}`, outputPath]) {
+      try {
+        core.FS.unlink(path);
+      } catch {
+        // The core created no WAVE file.
+      }
     }
   }
 }
 
 onmessage = async ({ data }) => {
   try {
-    convert(await corePromise, data);
+    convert(await ready, data);
   } catch (error) {
-    // Out of memory, mostly, or a core that could not load: the page starts a
-    // fresh worker for the next file.
+    // Out of memory outside the file system, or a core that could not load:
+    // the page starts a fresh worker for the next file.
     postMessage({ type: 'crash', id: data.id, message: String(error && error.message ? error.message : error) });
   }
 };

@@ -1,0 +1,91 @@
+// Debian's Chromium, headless, driven by puppeteer-core, with the built page
+// served on 127.0.0.1. Shared by the page's tests and its benchmark.
+import puppeteer from 'puppeteer-core';
+import { startServer } from '../../web/serve.mjs';
+
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const FLAGS = [
+  '--headless=new',
+  // Root in a container has no user namespace for the sandbox.
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-dev-shm-usage',
+  // Chromium's own traffic (updates, safe browsing, field trials) stays off,
+  // and no host name but 127.0.0.1 resolves.
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--no-default-browser-check',
+  '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+  '--window-size=900,1000',
+];
+
+// Opens the page in a fresh browser; close() ends both the browser and the server.
+export async function openPage(site) {
+  const server = await startServer(site);
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+  const page = await browser.newPage();
+  await page.setViewport({ width: 900, height: 1000 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  // Whatever the page's policy stopped it from loading.
+  await page.evaluateOnNewDocument(() => {
+    window.refused = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.refused.push(event.blockedURI));
+  });
+  await page.goto(server.url, { waitUntil: 'load' });
+  return {
+    browser,
+    page,
+    server,
+    errors,
+    close: async () => {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// Catches the next file chooser the page opens, in place of the browser's dialog.
+// The catch is in force once this returns, before anything is pressed.
+export async function expectFileChooser(page) {
+  const session = await page.createCDPSession();
+  const opened = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('the page opened no file chooser')), 30_000);
+    session.once('Page.fileChooserOpened', (event) => {
+      clearTimeout(timer);
+      resolve(event);
+    });
+  });
+  await session.send('Page.enable');
+  await session.send('Page.setInterceptFileChooserDialog', { enabled: true });
+  return {
+    opened,
+    async accept(paths) {
+      const { backendNodeId } = await opened;
+      await session.send('DOM.setFileInputFiles', { files: paths, backendNodeId });
+      await session.detach();
+    },
+  };
+}
+
+// Hands files to the page through its "Choose sample files" button.
+export async function chooseFiles(page, paths) {
+  const chooser = await expectFileChooser(page);
+  await page.click('#choose-files');
+  await chooser.accept(paths);
+}
+
+// Waits until no row is waiting or converting any more.
+export async function waitForRows(page, count, timeout = 120_000) {
+  await page.waitForFunction(
+    (wanted) => {
+      const rows = document.querySelectorAll('#results .result');
+      return rows.length === wanted && [...rows].every((row) => /\b(done|failed)\b/.test(row.className));
+    },
+    { timeout, polling: 50 },
+    count,
+  );
+}

@@ -1,0 +1,279 @@
+// The page in Debian's Chromium: every row in the console's words, every WAVE
+// file equal to the console program's, Download all, progress while the main
+// thread stays free, no request elsewhere, keyboard and screen-reader use.
+//
+//   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
+//   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { unzipSync } from 'fflate';
+import { chooseFiles, expectFileChooser, openPage, waitForRows } from './browser.mjs';
+
+const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
+const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
+const fixtureWriter = path.resolve(process.env.ORVATEL_WEB_FIXTURES ?? 'build/tests/web/orvatel_web_fixtures');
+const screenshot = process.env.ORVATEL_WEB_SCREENSHOT;
+const example = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../examples/chime.iff');
+
+const scratch = mkdtempSync(path.join(tmpdir(), 'orvatel-page-'));
+const fixtures = path.join(scratch, 'samples');
+const expected = path.join(scratch, 'expected');
+execFileSync(fixtureWriter, [fixtures]);
+execFileSync('cp', [example, fixtures]);
+
+const CASES = ['chime.iff', 'format first.iff', 'data first.iff', 'with a name chunk.iff', 'not a sample.iff',
+  'compressed.iff', 'empty.iff', 'ends early.iff'];
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const waveName = (name) => name.replace(/\.iff$/, '.wav');
+
+// What the console program says and writes for a sample file, run in its folder
+// so that an explanation names the file as the page does.
+function consoleRun(name) {
+  const output = path.join(expected, waveName(name));
+  const run = spawnSync(program, [name, output], { cwd: fixtures, encoding: 'utf8' });
+  const printed = run.stdout.split('\r\n');
+  const outcome = printed.slice(printed.findIndex((line) => line.startsWith('Converting ')) + 1)
+    .filter((line) => line !== '' && !line.startsWith('Runtime error'));
+  if (run.status === 217) outcome.push(run.stderr.trim().replace(/^orvatel: /, ''));
+  const done = outcome.includes('Done !');
+  return { outcome, done, hash: done ? sha256(readFileSync(output)) : null };
+}
+
+// Each row as a person sees it.
+function readRows(page) {
+  return page.$$eval('#results .result', (rows) => rows.map((row) => ({
+    name: row.querySelector('.name').textContent,
+    outcome: [...row.querySelectorAll('.outcome .line, p.outcome')].filter((e) => e.children.length === 0)
+      .map((e) => e.textContent),
+    format: row.querySelector('.format')?.textContent ?? null,
+    download: row.querySelector('a.download')?.download ?? null,
+  })));
+}
+
+// Follows every row's download link as a person would; the hash of what each
+// saved, or null for a row without a link.
+async function downloadEach(page, folder) {
+  await saveDownloadsIn(page, folder);
+  const hashes = [];
+  for (const row of await page.$$('#results .result')) {
+    const link = await row.$('a.download');
+    if (!link) {
+      hashes.push(null);
+      continue;
+    }
+    const name = await link.evaluate((a) => a.download);
+    await link.click();
+    hashes.push(sha256(await downloaded(folder, name)));
+    rmSync(path.join(folder, name));
+  }
+  return hashes;
+}
+
+// Lets the browser save downloads into folder.
+async function saveDownloadsIn(page, folder) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+}
+
+// The file once the browser has finished saving it (it writes to a temporary name first).
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let i = 0; i < 1200 && !existsSync(file); i += 1) await new Promise((resolve) => setTimeout(resolve, 50));
+  return readFileSync(file);
+}
+
+before(() => execFileSync('mkdir', ['-p', expected]));
+after(() => rmSync(scratch, { recursive: true, force: true }));
+
+describe('sample files chosen with the picker', () => {
+  let session;
+  before(async () => {
+    session = await openPage(site);
+  });
+  after(async () => session.close());
+
+  test('each row says what the console says, and each WAVE file is the console\'s', async () => {
+    await chooseFiles(session.page, CASES.map((name) => path.join(fixtures, name)));
+    await waitForRows(session.page, CASES.length);
+    const rows = await readRows(session.page);
+    const hashes = await downloadEach(session.page, path.join(scratch, 'each'));
+    assert.deepEqual(rows.map((row) => row.name), CASES);
+    for (const [index, name] of CASES.entries()) {
+      const want = consoleRun(name);
+      const row = rows[index];
+      assert.deepEqual(row.outcome, want.outcome, name);
+      assert.equal(hashes[index], want.hash, `${name}: the WAVE file`);
+      assert.equal(row.download, want.done ? waveName(name) : null, `${name}: the download's name`);
+    }
+    // The words of the cases, so that a change in the console cannot hide here.
+    const byName = Object.fromEntries(rows.map((row) => [row.name, row]));
+    assert.deepEqual(byName['empty.iff'].outcome, ['Error: Empty file !', 'Error !  This is not a valid WAVE file']);
+    assert.deepEqual(byName['compressed.iff'].outcome, ['Error !  This is not an uncompressed IFF audio file.']);
+    assert.match(byName['ends early.iff'].outcome[0], /^cannot read 'ends early\.iff': Read beyond end of file/);
+    assert.equal(byName['data first.iff'].format, '1 channel, 8000 Hz, 8 bits per sample, 0.20 s');
+    assert.equal(byName['chime.iff'].format, '1 channel, 22050 Hz, 16 bits per sample, 1.50 s');
+    assert.deepEqual(session.errors, []);
+  });
+
+  test('the screen reader hears each result, and the page passes an accessibility check', async () => {
+    const announced = await session.page.$eval('#announcer', (e) => e.textContent);
+    assert.match(announced, /^ends early\.iff: cannot read/);
+    const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    await session.page.evaluate(axeSource);
+    const violations = await session.page.evaluate(async () => {
+      const found = await window.axe.run(document);
+      return found.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+        .map((v) => `${v.id}: ${v.help} (${v.nodes.length})`);
+    });
+    assert.deepEqual(violations, []);
+    if (screenshot) await session.page.screenshot({ path: screenshot, fullPage: true });
+  });
+
+  test('Download all gives a zip of every WAVE file, byte for byte', async () => {
+    const folder = path.join(scratch, 'downloads');
+    await saveDownloadsIn(session.page, folder);
+    await session.page.click('#download-all');
+    const entries = unzipSync(await downloaded(folder, 'orvatel-wave-files.zip'));
+    const converted = CASES.filter((name) => consoleRun(name).done);
+    assert.deepEqual(Object.keys(entries).sort(), converted.map(waveName).sort());
+    for (const name of converted) {
+      assert.equal(sha256(entries[waveName(name)]), consoleRun(name).hash, name);
+    }
+  });
+});
+
+describe('several files in one drop', () => {
+  test('each converts, and a name that comes twice is kept apart in the zip', async () => {
+    const session = await openPage(site);
+    try {
+      const dropped = ['format first.iff', 'data first.iff', 'format first.iff', 'not a sample.iff'];
+      const files = dropped.map((name) => ({ name, base64: readFileSync(path.join(fixtures, name)).toString('base64') }));
+      await session.page.evaluate((given) => {
+        const transfer = new DataTransfer();
+        for (const { name, base64 } of given) {
+          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+          transfer.items.add(new File([bytes], name));
+        }
+        document.querySelector('#drop-zone').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, files);
+      await waitForRows(session.page, dropped.length);
+      const rows = await readRows(session.page);
+      assert.deepEqual(rows.map((row) => row.outcome), dropped.map((name) => consoleRun(name).outcome));
+
+      const folder = path.join(scratch, 'drop-downloads');
+      await saveDownloadsIn(session.page, folder);
+      await session.page.click('#download-all');
+      const entries = unzipSync(await downloaded(folder, 'orvatel-wave-files.zip'));
+      assert.deepEqual(Object.keys(entries), ['format first.wav', 'data first.wav', 'format first (2).wav']);
+      assert.equal(sha256(entries['format first (2).wav']), consoleRun('format first.iff').hash);
+      assert.equal(sha256(entries['data first.wav']), consoleRun('data first.iff').hash);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('a large file', () => {
+  test('shows its progress while the page stays responsive, and converts exactly', async () => {
+    const session = await openPage(site);
+    try {
+      // The page's own thread counts timer ticks and records the progress it shows.
+      await session.page.evaluate(() => {
+        window.seen = { ticks: 0, progress: new Set() };
+        setInterval(() => {
+          if (document.querySelector('.result.converting')) window.seen.ticks += 1;
+        }, 10);
+        new MutationObserver(() => {
+          const bar = document.querySelector('.result progress');
+          if (bar) window.seen.progress.add(bar.value);
+        }).observe(document.querySelector('#results'), { subtree: true, childList: true, characterData: true });
+      });
+      await chooseFiles(session.page, [path.join(fixtures, 'large.iff')]);
+      await waitForRows(session.page, 1);
+      const seen = await session.page.evaluate(() => ({ ticks: window.seen.ticks, progress: [...window.seen.progress] }));
+      const between = seen.progress.filter((value) => value > 0 && value < 100);
+      assert.ok(between.length >= 3, `progress shown: ${seen.progress}`);
+      assert.ok(seen.ticks >= 2, `the page's timer ran ${seen.ticks} times during the conversion`);
+      const [row] = await readRows(session.page);
+      assert.deepEqual(row.outcome, ['Done !']);
+      assert.deepEqual(await downloadEach(session.page, path.join(scratch, 'large')), [consoleRun('large.iff').hash]);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('a file larger than the page can hold is refused with a clear message', async () => {
+    const huge = path.join(scratch, 'huge.iff');
+    writeFileSync(huge, readFileSync(path.join(fixtures, 'format first.iff')));
+    truncateSync(huge, 3 * 1024 ** 3);  // sparse: no disk is used
+    const session = await openPage(site);
+    try {
+      await chooseFiles(session.page, [huge]);
+      await waitForRows(session.page, 1);
+      const [row] = await readRows(session.page);
+      assert.deepEqual(row.outcome, ['Too large for this page: 3.0 GiB; it converts files of up to 2.0 GiB. '
+        + 'The orvatel program converts files of any size.']);
+      assert.equal(row.download, null);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('the page on its own', () => {
+  test('asks nothing of any other place, and its worker loads the core from its own origin', async () => {
+    const session = await openPage(site);
+    const asked = [];
+    session.page.on('request', (request) => asked.push(request.url()));
+    try {
+      await chooseFiles(session.page, [example]);
+      await waitForRows(session.page, 1);
+      const foreign = asked.filter((url) => !url.startsWith(session.server.url) && !url.startsWith('blob:'));
+      assert.deepEqual(foreign, []);
+      assert.ok(session.server.requests.includes('/orvatel_core.wasm'), session.server.requests.join(' '));
+      const foreignInPage = await session.page.evaluate((origin) => performance.getEntriesByType('resource')
+        .map((entry) => entry.name).filter((url) => !url.startsWith(origin)), session.server.url);
+      assert.deepEqual(foreignInPage, []);
+      assert.deepEqual(await session.page.evaluate(() => window.refused), []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('works from the keyboard: the pickers come first in the tab order and open with Enter', async () => {
+    const session = await openPage(site);
+    try {
+      const focused = [];
+      for (let i = 0; i < 2; i += 1) {
+        await session.page.keyboard.press('Tab');
+        focused.push(await session.page.evaluate(() => document.activeElement.textContent));
+      }
+      assert.deepEqual(focused, ['Choose sample files…', 'Choose a folder…']);
+      await session.page.keyboard.down('Shift');
+      await session.page.keyboard.press('Tab');
+      await session.page.keyboard.up('Shift');
+      assert.equal(await session.page.evaluate(() => document.activeElement.textContent), 'Choose sample files…');
+      const chooser = await expectFileChooser(session.page);
+      await session.page.keyboard.press('Enter');
+      assert.equal((await chooser.opened).mode, 'selectMultiple');
+      await chooser.accept([example]);
+      await waitForRows(session.page, 1);
+      await session.page.keyboard.press('Tab');
+      await session.page.keyboard.press('Tab');
+      const reached = await session.page.evaluate(() => document.activeElement.textContent);
+      assert.equal(reached, 'Download all (zip)');
+      await session.page.keyboard.press('Tab');
+      assert.equal(await session.page.evaluate(() => document.activeElement.textContent), 'Download chime.wav');
+    } finally {
+      await session.close();
+    }
+  });
+});
