@@ -28,6 +28,8 @@ def main() -> int:
     print(f"| File.arrayBuffer() reads it | {read:.0f} ms |")
     print(f"| ratio of the medians | {convert / read:.2f} |")
     print()
+    print(f"page ÷ File.arrayBuffer(): {convert / read:.2f} (target at most 2: {'met' if convert / read <= 2 else 'missed'})")
+    print()
     print(f"The page's files: {total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed), "
           + ", ".join(f"{p.name} {p.stat().st_size / 1024:.0f} KiB" for p in files))
     return 0

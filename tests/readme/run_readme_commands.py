@@ -162,6 +162,15 @@ BLOCKS = [
     Block("On Windows",
           "cp examples/chime.iff build-windows/ && (cd build-windows && wine orvatel.exe chime.iff chime.wav)",
           check=DONE_LINE + "&& cmp build-windows/chime.wav chime.wav"),
+    Block("In the browser", "scripts/install-deps --web && web/build",
+          check="test -s build-web/site/index.html && test -s build-web/site/orvatel_core.wasm"),
+    Block("In the browser", "web/serve",
+          changes=(("web/serve", "(web/serve 18080 & server=$!; trap 'kill $server' EXIT; "
+                                 "python3 \"$RUNNER_DIR/fetch_page.py\" http://127.0.0.1:18080/)"),),
+          why="served on another port, fetched once, then stopped",
+          check=r"""grep -q 'Sample files to WAVE files' "$OUT" """),
+    Block("In the browser", "scripts/install-deps --web --tests && bash scripts/test-steps/90-web.sh",
+          covered_by="it is step 90 of the test command that runs this step"),
     Block("Tests and CI",
           "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
           'ctest --test-dir build -j "$(nproc)"',
@@ -191,6 +200,12 @@ BLOCKS = [
           changes=(("bench/run           # the full suite", "true # the full suite"),),
           why="the full suite takes an hour; its quick form runs the same chain",
           check="test -s bench/results/quick/summary.md"),
+    Block("Benchmarks",
+          "bench/run-web           # 100 MiB, nine rounds: a few minutes\n"
+          "bench/run-web --quick   # 8 MiB, a smoke test of the chain",
+          changes=(("bench/run-web           # 100 MiB", "true # 100 MiB"),),
+          why="the full run takes minutes; its quick form runs the same chain",
+          check="test -s bench/results/web-quick/summary.md"),
     Block("Benchmarks",
           "bench/run-windows           # 512 MiB, several rounds: about ten minutes\n"
           "bench/run-windows --quick   # 8 MiB, a smoke test of the chain",
