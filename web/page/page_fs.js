@@ -22,7 +22,7 @@ const ENOSPC = 51;
 const READ_WINDOW = 8 << 20;
 const PIECE = 1 << 20;
 
-class SampleContents {
+export class SampleContents {
   constructor(file, reader, FS) {
     this.file = file;
     this.reader = reader;
@@ -61,7 +61,7 @@ class SampleContents {
   }
 }
 
-class WaveContents {
+export class WaveContents {
   constructor(FS) {
     this.FS = FS;
     this.pieces = [];

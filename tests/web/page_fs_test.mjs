@@ -1,0 +1,110 @@
+// The page's file system for conversions, without a browser: what the core
+// reads back is what it wrote, at any offset, across pieces and read windows,
+// and a truncated file that grows again shows zeros, not its old bytes.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { SampleContents, WaveContents } from '../../web/page/page_fs.js';
+
+const MiB = 1 << 20;
+
+const FS = {
+  ErrnoError: class extends Error {
+    constructor(errno) {
+      super(`errno ${errno}`);
+      this.errno = errno;
+    }
+  },
+};
+
+function pattern(length, seed) {
+  return Uint8Array.from({ length }, (_, i) => (i * 31 + seed) & 0xff);
+}
+
+function readAll(contents, length = contents.size) {
+  const out = new Uint8Array(length);
+  assert.equal(contents.read(out, 0, length, 0), Math.min(length, contents.size));
+  return out;
+}
+
+describe('a WAVE file in pieces', () => {
+  test('writes at any offset and across pieces read back as written', () => {
+    const wave = new WaveContents(FS);
+    const expected = new Uint8Array(3 * MiB + 100);
+    const writes = [[0, 44], [44, MiB], [MiB + 44, 2 * MiB + 56], [4, 4], [40, 4]];
+    for (const [at, length] of writes) {
+      const bytes = pattern(length, at);
+      // The heap the core writes from: the bytes lie at some offset in it.
+      const heap = new Uint8Array(length + 16);
+      heap.set(bytes, 16);
+      assert.equal(wave.write(heap, 16, length, at), length);
+      expected.set(bytes, at);
+    }
+    assert.equal(wave.size, 3 * MiB + 100);
+    assert.deepEqual(readAll(wave), expected);
+  });
+
+  test('reads stop at the end', () => {
+    const wave = new WaveContents(FS);
+    wave.write(pattern(10, 1), 0, 10, 0);
+    const out = new Uint8Array(20);
+    assert.equal(wave.read(out, 0, 20, 5), 5);
+    assert.equal(wave.read(out, 0, 20, 10), 0);
+  });
+
+  test('a truncated file that grows again holds zeros where its old bytes were', () => {
+    const wave = new WaveContents(FS);
+    wave.write(pattern(2 * MiB, 7), 0, 2 * MiB, 0);
+    wave.truncate(100);
+    wave.write(pattern(1, 9), 0, 1, 2 * MiB - 1);
+    const bytes = readAll(wave);
+    assert.deepEqual(bytes.subarray(0, 100), pattern(100, 7));
+    assert.ok(bytes.subarray(100, 2 * MiB - 1).every((b) => b === 0));
+  });
+
+  test('becomes a Blob of exactly its bytes', async () => {
+    const wave = new WaveContents(FS);
+    const bytes = pattern(MiB + 3, 5);
+    wave.write(bytes, 0, bytes.length, 0);
+    const blob = wave.toBlob('audio/wav');
+    assert.equal(blob.type, 'audio/wav');
+    assert.deepEqual(new Uint8Array(await blob.arrayBuffer()), bytes);
+  });
+});
+
+describe('a sample file read in windows', () => {
+  // A File and a FileReaderSync as far as the file system uses them.
+  function sampleOf(bytes) {
+    const file = { size: bytes.length, slice: (from, to) => ({ from, to }) };
+    let reads = 0;
+    const reader = {
+      readAsArrayBuffer({ from, to }) {
+        reads += 1;
+        return bytes.slice(from, Math.min(to, bytes.length)).buffer;
+      },
+    };
+    return { contents: new SampleContents(file, reader, FS), reads: () => reads };
+  }
+
+  test('blocks read in order come from few reads of the file, and across windows exactly', () => {
+    const bytes = pattern(20 * MiB + 5, 3);
+    const { contents, reads } = sampleOf(bytes);
+    const block = 128 * 1024;
+    const out = new Uint8Array(bytes.length);
+    for (let at = 0; at < bytes.length; at += block) {
+      contents.read(out, at, Math.min(block, bytes.length - at), at);
+    }
+    assert.deepEqual(out, bytes);
+    assert.equal(reads(), 3);
+  });
+
+  test('a read that fails becomes an I/O error for the core', () => {
+    const contents = new SampleContents({ size: 10, slice: () => ({}) },
+      { readAsArrayBuffer() { throw new Error('NotReadableError'); } }, FS);
+    assert.throws(() => contents.read(new Uint8Array(4), 0, 4, 0), (error) => error.errno === 29);
+  });
+
+  test('is never written or cut', () => {
+    const { contents } = sampleOf(pattern(10, 1));
+    assert.throws(() => contents.truncate(0), (error) => error.errno === 63);
+  });
+});
