@@ -4,8 +4,7 @@
 # row must say and writes the bytes each download must hold.
 set -euo pipefail
 web/build -DORVATEL_WERROR=ON
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_BENCH=ON -DORVATEL_WERROR=ON >/dev/null
+scripts/configure-build
 cmake --build build --target orvatel orvatel_web_fixtures
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \

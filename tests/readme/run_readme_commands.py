@@ -389,7 +389,11 @@ def main() -> int:
     keep = "--keep" in sys.argv[1:]
     if not table_agrees(REPO / "README.md"):
         return 1
-    scratch = pathlib.Path(tempfile.mkdtemp(prefix="orvatel-readme-"))
+    # The scratch copy lies beside the checkout's own build folders, so that its builds
+    # sit at the same depth below their sources and a compiler cache set up for the
+    # checkout (scripts/compiler-cache) serves them too.
+    (REPO / "build-readme").mkdir(exist_ok=True)
+    scratch = pathlib.Path(tempfile.mkdtemp(prefix="orvatel-readme-", dir=REPO / "build-readme"))
     checkout, home, prefix, logs = (scratch / name for name in ("orvatel", "home", "prefix", "logs"))
     for folder in (checkout, home, prefix, logs):
         folder.mkdir()
@@ -422,7 +426,9 @@ def main() -> int:
             shown_next = None
             if block.shows_next:
                 shown_next = next(after.text for after in fenced[index + 1:] if after.kind == "plain")
+            started = time.monotonic()
             failures += not run_block(block, checkout, env, logs / f"block{index:02}", shown_next)
+            print(f"    {time.monotonic() - started:.0f} s")
     finally:
         if keep:
             print(f"scratch folder kept: {scratch}")
