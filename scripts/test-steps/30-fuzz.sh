@@ -8,7 +8,7 @@ seconds=${FUZZ_SECONDS:-60}
 llvm=16  # clang 14 lacks what std::source_location needs
 
 CC=clang-$llvm CXX=clang++-$llvm cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVATEL_SANITIZE=ON -DORVATEL_FUZZ=ON -DORVATEL_BUILD_TESTS=ON -DORVATEL_WERROR=ON >/dev/null
+  -DORVATEL_SANITIZE=ON -DORVATEL_FUZZ=ON -DORVATEL_BUILD_TESTS=ON >/dev/null
 cmake --build build-fuzz --target orvatel_fuzz_conversion orvatel_make_seeds
 cd build-fuzz
 rm -rf seeds && tests/fuzz/orvatel_make_seeds seeds

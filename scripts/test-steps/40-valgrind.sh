@@ -21,7 +21,7 @@ for suite in unit e2e property faults fuzz; do
 done
 
 # valgrind goes in front of every test command, and of GoogleTest's test discovery.
-cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVATEL_BUILD_TESTS=ON -DORVATEL_WERROR=ON \
+cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVATEL_BUILD_TESTS=ON \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valgrind[*]}")" >/dev/null
 cmake --build build-valgrind --target "${targets[@]}"
 

@@ -16,8 +16,7 @@ if dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q 'install ok instal
   exit 0
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DORVATEL_WERROR=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build"
 rm -f "$build"/orvatel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

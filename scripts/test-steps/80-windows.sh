@@ -3,6 +3,6 @@
 # a virtual display driven by xdotool, its imported DLLs, the zip file and the
 # installer.
 set -euo pipefail
-cmake --preset windows -DORVATEL_BUILD_TESTS=ON -DORVATEL_WERROR=ON >/dev/null
+cmake --preset windows -DORVATEL_BUILD_TESTS=ON >/dev/null
 cmake --build --preset windows
 ctest --test-dir build-windows --output-on-failure

@@ -1,21 +1,21 @@
 # The console program for other Linux machines, cross-built with Debian's cross
 # compilers: arm64, and s390x, which is big-endian. Its unit and end-to-end tests
-# run under qemu-user. Then the arm64 Debian package, its window module built
+# run under qemu-user; the builds are the README's, so its blocks find them in the
+# compiler cache. Then the arm64 Debian package, its window module built
 # against Debian's arm64 Qt: its contents and dependencies, and the program in it
 # converting the example and loading its window module, under qemu.
 set -euo pipefail
 for arch in aarch64 s390x; do
   echo "--- $arch"
   cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_WERROR=ON >/dev/null
+    -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_WINDOW=OFF >/dev/null
   cmake --build "build-$arch"
   ctest --test-dir "build-$arch" --output-on-failure -j "$(nproc)"
 done
 
 echo "--- the arm64 package"
 cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu \
-  -DORVATEL_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu >/dev/null
 cmake --build build-arm64-pkg
 rm -f build-arm64-pkg/orvatel_*.deb
 (cd build-arm64-pkg && cpack -G DEB >/dev/null)

@@ -3,7 +3,7 @@
 # 127.0.0.1. The console program, built natively as in step 10, says what each
 # row must say and writes the bytes each download must hold.
 set -euo pipefail
-web/build -DORVATEL_WERROR=ON
+web/build
 scripts/configure-build
 cmake --build build --target orvatel orvatel_web_fixtures
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

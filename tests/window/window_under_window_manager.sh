@@ -95,7 +95,7 @@ centred() {
   ((height > 104)) || return 1 # not framed yet
   within_one "$left" $(((screen_width - width) / 2)) && within_one "$top" $(((screen_height - height) / 2))
 }
-wait_until 5 centred || fail "the frame is not centred on the ${screen_width}x${screen_height} screen: $(frame)"
+wait_until 20 centred || fail "the frame is not centred on the ${screen_width}x${screen_height} screen: $(frame)"
 read -r frame_left frame_top frame_width frame_height < <(frame)
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
@@ -115,7 +115,7 @@ drawn() {
     "$work/window.png" || return 1
   uneven "$title_bar" && uneven "$client_area"
 }
-wait_until 5 drawn || fail "the window was not drawn"
+wait_until 20 drawn || fail "the window was not drawn"
 cp "$work/window.png" "$picture"
 
 # Once placed, the window stays wherever it is moved.

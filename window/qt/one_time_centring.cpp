@@ -11,10 +11,15 @@
 namespace orvatel::window {
 namespace {
 
-// How often, and how long, to look for a frame after the first show: a window
-// manager frames a new window within a fraction of a second, even when busy.
-constexpr int kPollMilliseconds = 20;
-constexpr int kPolls = 150;
+// How often to look for a frame after the first show. A window manager usually
+// frames a new window within a fraction of a second, so the first seconds are
+// watched closely; a busy one can take far longer, and no time is too late for
+// the frame to be centred, so the watch goes on at a slower pace until a frame
+// or the user's first input comes (without a window manager that is for as long
+// as the window lives, at a cost of a few cheap calls a second).
+constexpr int kFastPollMilliseconds = 20;
+constexpr int kFastPolls = 150;
+constexpr int kSlowPollMilliseconds = 250;
 
 bool IsUserInput(QEvent::Type type) {
   return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::NonClientAreaMouseButtonPress;
@@ -45,14 +50,14 @@ bool OneTimeCentring::eventFilter(QObject* watched, QEvent* event) {
 void OneTimeCentring::timerEvent(QTimerEvent* event) {
   if (event->timerId() != poll_.timerId()) return QObject::timerEvent(event);
   CentreIfFramed();
-  if (stage_ == Stage::AwaitingFrame && --polls_left_ <= 0) StopWatching();
+  if (stage_ == Stage::AwaitingFrame && --fast_polls_left_ == 0) poll_.start(kSlowPollMilliseconds, this);
 }
 
 void OneTimeCentring::StartWatching() {
   stage_ = Stage::AwaitingFrame;
   window_.windowHandle()->installEventFilter(this);
-  polls_left_ = kPolls;
-  poll_.start(kPollMilliseconds, this);
+  fast_polls_left_ = kFastPolls;
+  poll_.start(kFastPollMilliseconds, this);
 }
 
 void OneTimeCentring::CentreIfFramed() {

@@ -13,10 +13,10 @@ namespace orvatel::window {
 // A window manager frames the window only after Qt shows it, and tells the
 // frame's size (_NET_FRAME_EXTENTS) when it gets to it, with no event that is
 // sure to follow. So the window is centred as it stands when first shown, which
-// is final when nothing frames it, and then watched for a short while (every
-// event of the window, and a timer besides): as soon as a frame is known, it is
-// centred once more, frame and all, and left alone from then on. A user who
-// presses a key or a button on it before that ends the watch too.
+// is final when nothing frames it, and then watched (every event of the window,
+// and a timer besides) until a frame is known, however late: then it is centred
+// once more, frame and all, and left alone from then on. A user who presses a
+// key or a button on it before that ends the watch too.
 class OneTimeCentring : public QObject {
  public:
   explicit OneTimeCentring(QWidget& window);
@@ -37,7 +37,7 @@ class OneTimeCentring : public QObject {
   QWidget& window_;
   Stage stage_ = Stage::NotShown;
   QBasicTimer poll_;
-  int polls_left_ = 0;
+  int fast_polls_left_ = 0;
 };
 
 }  // namespace orvatel::window
