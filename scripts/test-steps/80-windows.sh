@@ -5,4 +5,4 @@
 set -euo pipefail
 cmake --preset windows -DORVATEL_BUILD_TESTS=ON >/dev/null
 cmake --build --preset windows
-ctest --test-dir build-windows --output-on-failure
+ctest --test-dir build-windows --output-on-failure -j "$(nproc)"

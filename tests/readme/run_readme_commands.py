@@ -144,10 +144,10 @@ BLOCKS = [
     Block("Other Linux machines",
           "scripts/install-deps --cross && cmake -S . -B build-aarch64 -G Ninja "
           "-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64\n"
+          "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64 -j \"$(nproc)\"\n"
           "scripts/install-deps --cross && cmake -S . -B build-s390x -G Ninja "
           "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-s390x && ctest --test-dir build-s390x",
+          "&& cmake --build build-s390x && ctest --test-dir build-s390x -j \"$(nproc)\"",
           check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
     Block("Other Linux machines",
           "cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "
@@ -171,6 +171,8 @@ BLOCKS = [
           check=r"""grep -q 'Sample files to WAVE files' "$OUT" """),
     Block("In the browser", "scripts/install-deps --web --tests && bash scripts/test-steps/90-web.sh",
           covered_by="it is step 90 of the test command that runs this step"),
+    Block("Tests and CI", "scripts/run-tests --quick\nscripts/run-tests bench-smoke",
+          check=r"""test "$(grep -c '^=== all steps passed$' "$OUT")" = 2"""),
     Block("Tests and CI",
           "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
           'ctest --test-dir build -j "$(nproc)"',
