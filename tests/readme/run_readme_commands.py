@@ -171,8 +171,7 @@ BLOCKS = [
           check=r"""grep -q 'Sample files to WAVE files' "$OUT" """),
     Block("In the browser", "scripts/install-deps --web --tests && bash scripts/test-steps/90-web.sh",
           covered_by="it is step 90 of the test command that runs this step"),
-    Block("Tests and CI", "scripts/run-tests --quick\nscripts/run-tests bench-smoke",
-          check=r"""test "$(grep -c '^=== all steps passed$' "$OUT")" = 2"""),
+    Block("Tests and CI", "scripts/run-tests --quick", check=r"""grep -qx '=== all steps passed' "$OUT" """),
     Block("Tests and CI",
           "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
           'ctest --test-dir build -j "$(nproc)"',
@@ -180,12 +179,11 @@ BLOCKS = [
     Block("Testing for faults",
           "ctest --test-dir build/tests/property\n"
           "ctest --test-dir build/tests/faults\n"
-          "bash scripts/test-steps/30-fuzz.sh\n"
-          "bash scripts/test-steps/40-valgrind.sh",
-          changes=(("bash scripts/test-steps/30-fuzz.sh", "true"), ("bash scripts/test-steps/40-valgrind.sh", "true")),
-          why="the two scripts are steps 30 and 40 of the same run, which ran them already",
+          "scripts/run-tests fuzz valgrind",
+          changes=(("scripts/run-tests fuzz valgrind", "true"),),
+          why="the two are steps 30 and 40 of the same run, which ran them already",
           check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
-    Block("Testing for faults", "FUZZ_SECONDS=3600 bash scripts/test-steps/30-fuzz.sh",
+    Block("Testing for faults", "FUZZ_SECONDS=3600 scripts/run-tests fuzz",
           changes=(("FUZZ_SECONDS=3600", "FUZZ_SECONDS=10"),),
           why="ten seconds of fuzzing show the command works; the long run is for people",
           check=r"""grep -q 'TOTAL' "$OUT" """),
@@ -199,9 +197,8 @@ BLOCKS = [
           "bench/run           # the full suite: about an hour, needs 4.5 GiB of free disk\n"
           "bench/run --quick   # the same chain on small files and a 200-file library, in a minute or two "
           "(also a CI test step)",
-          changes=(("bench/run           # the full suite", "true # the full suite"),),
-          why="the full suite takes an hour; its quick form runs the same chain",
-          check="test -s bench/results/quick/summary.md"),
+          covered_by="the full suite takes an hour; its quick form is step 60 of the same run, "
+                     "which ran it already"),
     Block("Benchmarks",
           "bench/run-web           # 100 MiB, nine rounds: a few minutes\n"
           "bench/run-web --quick   # 8 MiB, a smoke test of the chain",
