@@ -1,14 +1,15 @@
 # The console program for other Linux machines, cross-built with Debian's cross
 # compilers: arm64, and s390x, which is big-endian. Its unit and end-to-end tests
-# run under qemu-user; the builds are the README's, so its blocks find them in the
-# compiler cache. Then the arm64 Debian package, its window module built
+# run under qemu-user. The builds are those of the README's commands, so either
+# finds the other's objects in the compiler cache, and the arm64 package below
+# finds the arm64 build's. Then the arm64 Debian package, its window module built
 # against Debian's arm64 Qt: its contents and dependencies, and the program in it
 # converting the example and loading its window module, under qemu.
 set -euo pipefail
 for arch in aarch64 s390x; do
   echo "--- $arch"
   cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-linux-gnu.cmake" \
-    -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_WINDOW=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_WINDOW=OFF >/dev/null
   cmake --build "build-$arch"
   ctest --test-dir "build-$arch" --output-on-failure -j "$(nproc)"
 done

@@ -143,10 +143,10 @@ BLOCKS = [
           exit_code=123),
     Block("Other Linux machines",
           "scripts/install-deps --cross && cmake -S . -B build-aarch64 -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
           "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64 -j \"$(nproc)\"\n"
           "scripts/install-deps --cross && cmake -S . -B build-s390x -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
           "&& cmake --build build-s390x && ctest --test-dir build-s390x -j \"$(nproc)\"",
           check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
     Block("Other Linux machines",
