@@ -32,11 +32,7 @@ OneTimeCentring::OneTimeCentring(QWidget& window) : window_(window) { window_.in
 bool OneTimeCentring::eventFilter(QObject* watched, QEvent* event) {
   if (stage_ == Stage::NotShown && watched == &window_ && event->type() == QEvent::Show) {
     Centre();
-    if (Framed()) {
-      stage_ = Stage::Done;
-    } else {
-      StartWatching();
-    }
+    StartWatching();
   } else if (stage_ == Stage::AwaitingFrame) {
     if (IsUserInput(event->type())) {
       StopWatching();
@@ -61,7 +57,7 @@ void OneTimeCentring::StartWatching() {
 }
 
 void OneTimeCentring::CentreIfFramed() {
-  if (!Framed()) return;
+  if (!FramedAndPlaced()) return;
   StopWatching();
   Centre();
 }
@@ -73,16 +69,29 @@ void OneTimeCentring::StopWatching() {
 }
 
 // The frame's left = (screen width - frame width) div 2, and the same for its
-// top, but never off the screen's top left corner. For a window, move() places
-// the top left corner of its frame.
+// top, but never off the screen's top left corner. The frame's extents are taken
+// from the platform window, which hears of them as soon as the window manager
+// tells them; the widget's own copy, which frameGeometry() and move() use, is
+// brought up to date only by its next move or resize event, which may come
+// later. So the client area is placed inside the frame here, by setGeometry(),
+// which leaves nothing to that copy.
 void OneTimeCentring::Centre() {
   const QRect screen = window_.screen()->geometry();
-  const QSize frame = window_.frameGeometry().size();
+  const QMargins margins = window_.windowHandle()->frameMargins();
+  const QSize frame = window_.size().grownBy(margins);
   const int left = std::max(0, (screen.width() - frame.width()) / 2);
   const int top = std::max(0, (screen.height() - frame.height()) / 2);
-  window_.move(screen.left() + left, screen.top() + top);
+  const QPoint client = screen.topLeft() + QPoint(left + margins.left(), top + margins.top());
+  window_.setGeometry(QRect(client, window_.size()));
 }
 
-bool OneTimeCentring::Framed() const { return !window_.windowHandle()->frameMargins().isNull(); }
+// A window manager may tell the frame's extents before it maps the window, and
+// then place the window by its own rule when it maps it, undoing a move made in
+// between. Once the window is exposed it has been mapped and placed, and a move
+// from then on is honoured.
+bool OneTimeCentring::FramedAndPlaced() const {
+  const QWindow& handle = *window_.windowHandle();
+  return !handle.frameMargins().isNull() && handle.isExposed();
+}
 
 }  // namespace orvatel::window

@@ -14,8 +14,8 @@ namespace orvatel::window {
 // frame's size (_NET_FRAME_EXTENTS) when it gets to it, with no event that is
 // sure to follow. So the window is centred as it stands when first shown, which
 // is final when nothing frames it, and then watched (every event of the window,
-// and a timer besides) until a frame is known, however late: then it is centred
-// once more, frame and all, and left alone from then on. A user who presses a
+// and a timer besides) until it is framed and mapped, however late: then it is
+// centred once more, frame and all, and left alone from then on. A user who presses a
 // key or a button on it before that ends the watch too.
 class OneTimeCentring : public QObject {
  public:
@@ -32,7 +32,7 @@ class OneTimeCentring : public QObject {
   void CentreIfFramed();
   void StopWatching();
   void Centre();
-  bool Framed() const;
+  bool FramedAndPlaced() const;
 
   QWidget& window_;
   Stage stage_ = Stage::NotShown;
