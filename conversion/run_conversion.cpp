@@ -29,14 +29,14 @@ bool HasSampleSignature(const SampleFile& sample, ConversionHooks& hooks) {
 
 bool IsPcm(const SampleFile& sample, std::uint64_t format_marker) {
   std::array<std::byte, 1> format_byte{};
-  sample.ReadExactly(sample::FormatRecordOffset(format_marker), format_byte);
-  return format_byte[0] == std::byte{sample::kPcmFormatByte};
+  sample.ReadExactly(sample::FormatRecordOffset(format_marker) + format_record::kFormatTagOffset, format_byte);
+  return format_byte[0] == std::byte{format_record::kPcmFormatByte};
 }
 
 // Copies what exists of the 16-byte record before failing, so that a file ending
 // inside it leaves the part that was there in the output.
 void CopyFormatRecord(const SampleFile& sample, std::uint64_t format_marker, OutputFile& output) {
-  std::array<std::byte, sample::kFormatRecordSize> record{};
+  std::array<std::byte, format_record::kSize> record{};
   const std::uint64_t from = sample::FormatRecordOffset(format_marker);
   const std::size_t got = sample.ReadSome(from, record);
   output.WriteAt(wave::kFormatRecordOffset, std::span(record).first(got));

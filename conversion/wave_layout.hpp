@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format_record.hpp"
+
 // The canonical 44-byte RIFF WAVE header and the sizes that go into it.
 namespace orvatel::wave {
 
 inline constexpr std::size_t kHeaderSize = 44;
 inline constexpr std::uint64_t kRiffSizeOffset = 4;
 inline constexpr std::uint64_t kFmtLengthOffset = 16;
-inline constexpr std::uint8_t kFmtLength = 16;
+inline constexpr std::uint8_t kFmtLength = format_record::kSize;
+// The format record (format_record.hpp), as the sample file holds it.
 inline constexpr std::uint64_t kFormatRecordOffset = 20;
 inline constexpr std::uint64_t kDataLengthOffset = 40;
 inline constexpr std::uint64_t kSampleBytesOffset = 44;

@@ -17,11 +17,10 @@ std::uint32_t LittleEndianAt(const Header& header, std::size_t offset, std::size
   return value;
 }
 
-// Where the fields lie in the format record, counted from the start of the file.
-constexpr std::size_t kChannelsOffset = wave::kFormatRecordOffset + 2;
-constexpr std::size_t kSampleRateOffset = wave::kFormatRecordOffset + 4;
-constexpr std::size_t kByteRateOffset = wave::kFormatRecordOffset + 8;
-constexpr std::size_t kBitsPerSampleOffset = wave::kFormatRecordOffset + 14;
+// A field of the format record, as it lies in the WAVE file's header.
+std::uint32_t RecordField(const Header& header, std::uint64_t field_offset, std::size_t width) {
+  return LittleEndianAt(header, wave::kFormatRecordOffset + field_offset, width);
+}
 
 }  // namespace
 
@@ -33,10 +32,10 @@ std::optional<WaveSummary> SummarizeWave(const std::string& path) {
   const long size = std::ftell(file.get());
   if (size < static_cast<long>(wave::kHeaderSize)) return std::nullopt;
   return WaveSummary{
-      .channels = static_cast<std::uint16_t>(LittleEndianAt(header, kChannelsOffset, 2)),
-      .sample_rate = LittleEndianAt(header, kSampleRateOffset, 4),
-      .bits_per_sample = static_cast<std::uint16_t>(LittleEndianAt(header, kBitsPerSampleOffset, 2)),
-      .byte_rate = LittleEndianAt(header, kByteRateOffset, 4),
+      .channels = static_cast<std::uint16_t>(RecordField(header, format_record::kChannelsOffset, 2)),
+      .sample_rate = RecordField(header, format_record::kSampleRateOffset, 4),
+      .bits_per_sample = static_cast<std::uint16_t>(RecordField(header, format_record::kBitsPerSampleOffset, 2)),
+      .byte_rate = RecordField(header, format_record::kByteRateOffset, 4),
       .sample_bytes = static_cast<std::uint64_t>(size) - wave::kHeaderSize,
   };
 }
