@@ -20,6 +20,15 @@ inline constexpr int kInvalidNumericInput = 106;
 inline constexpr int kWaveTooLarge = 223;
 }  // namespace io_code
 
+// What the program was doing with a file when an operation failed.
+namespace io_action {
+inline constexpr const char* kOpening = "cannot open";
+inline constexpr const char* kCreating = "cannot create";
+inline constexpr const char* kReading = "cannot read";
+inline constexpr const char* kWriting = "cannot write";
+inline constexpr const char* kClosing = "cannot close";
+}  // namespace io_action
+
 // The words the user sees for a code.
 std::string IoErrorWords(int code);
 

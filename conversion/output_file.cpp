@@ -1,11 +1,38 @@
 #include "output_file.hpp"
 
+#include "file_io.hpp"
 #include "io_error.hpp"
+#include "sample_file.hpp"
 
 namespace orvatel {
 
-void OutputFile::Close() {
-  if (const int error = handle_.Close()) ThrowSystemError(error, "cannot close", name_);
+// The file is emptied only once it is known not to be the sample file. Where the
+// platform has share modes, asking for write access to the sample file under any
+// name already fails with the system's sharing violation; elsewhere the file's
+// identity tells, whatever name reached it.
+OutputFile OutputFile::Create(const FileName& file_name, const SampleFile& sample) {
+  const std::string name = DisplayName(file_name);
+  FileHandle handle;
+  if (const int error = file_io::OpenForWriting(file_name, handle)) {
+    ThrowOpenFailure(error, io_action::kCreating, file_name, OpenPurpose::Creating);
+  }
+  file_io::FileFacts facts;
+  if (const int error = file_io::Inspect(handle.get(), facts)) ThrowSystemError(error, io_action::kCreating, name);
+  if (facts.identity && facts.identity == sample.identity()) {
+    throw IoError(io_code::kSharingViolation, io_action::kCreating, name, "it is the sample file itself");
+  }
+  // An empty file is left alone: emptying it changes nothing, but on ext4 it marks
+  // the file as replaced, and closing it then forces the whole output to disk.
+  if (facts.regular && facts.size != 0) {
+    if (const int error = file_io::Empty(handle.get())) ThrowSystemError(error, io_action::kCreating, name);
+  }
+  return OutputFile(OpenFile(name, std::move(handle)));
+}
+
+void OutputFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) const {
+  if (file_.ReadSome(offset, out) < out.size()) {
+    throw IoError(io_code::kReadBeyondEnd, io_action::kReading, name(), "the file holds " + CountOfBytes(Size()));
+  }
 }
 
 }  // namespace orvatel

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "file_handle.hpp"
 #include "file_name.hpp"
+#include "open_file.hpp"
 
 namespace orvatel {
 
@@ -21,24 +21,23 @@ class OutputFile {
   static OutputFile Create(const FileName& name, const SampleFile& sample);
 
   // The name for messages.
-  const std::string& name() const noexcept { return name_; }
-  NativeHandle handle() const noexcept { return handle_.get(); }
+  const std::string& name() const noexcept { return file_.name(); }
+  NativeHandle handle() const noexcept { return file_.handle(); }
 
   // Writes all of bytes at offset; a failed or short write raises its code
   // (101 when the device is full or nothing more can be stored).
-  void WriteAt(std::uint64_t offset, std::span<const std::byte> bytes);
+  void WriteAt(std::uint64_t offset, std::span<const std::byte> bytes) { file_.WriteAll(offset, bytes); }
   // Reads exactly out.size() bytes at offset, or raises code 100.
-  void ReadAt(std::uint64_t offset, std::span<std::byte> out) const;
+  void ReadExactly(std::uint64_t offset, std::span<std::byte> out) const;
   // Current length in bytes.
-  std::uint64_t Size() const;
+  std::uint64_t Size() const { return file_.Size(); }
   // Checked close: a write failure that only shows now is still reported.
-  void Close();
+  void Close() { file_.Close(); }
 
  private:
-  OutputFile(std::string name, FileHandle handle) : name_(std::move(name)), handle_(std::move(handle)) {}
+  explicit OutputFile(OpenFile file) : file_(std::move(file)) {}
 
-  std::string name_;
-  FileHandle handle_;
+  OpenFile file_;
 };
 
 }  // namespace orvatel

@@ -45,7 +45,7 @@ void CopyFormatRecord(const SampleFile& sample, std::uint64_t format_marker, Out
 
 void EnsureFitsInWave(std::uint64_t output_size, const OutputFile& output) {
   if (output_size > wave::kMaxFileSize) {
-    throw IoError(io_code::kWaveTooLarge, "cannot write", output.name(),
+    throw IoError(io_code::kWaveTooLarge, io_action::kWriting, output.name(),
                   "the WAVE file would be " + std::to_string(output_size) +
                       " bytes; the format holds at most 4294967295");
   }
@@ -58,7 +58,7 @@ void PatchSizes(OutputFile& output, std::uint64_t output_size, const Bytes4& dat
   output.WriteAt(wave::kRiffSizeOffset, wave::LittleEndian32(wave::RiffSizeFor(output_size)));
   output.WriteAt(wave::kDataLengthOffset, data_length);
   Bytes4 stored{};
-  output.ReadAt(wave::kDataLengthOffset, stored);
+  output.ReadExactly(wave::kDataLengthOffset, stored);
   const Bytes4 reversed{stored[3], stored[2], stored[1], stored[0]};
   output.WriteAt(wave::kDataLengthOffset, reversed);
 }

@@ -6,12 +6,26 @@
 
 namespace orvatel {
 
+SampleFile SampleFile::Open(const FileName& name) {
+  FileHandle handle;
+  if (const int error = file_io::OpenForReading(name, handle)) {
+    ThrowOpenFailure(error, io_action::kOpening, name, OpenPurpose::Reading);
+  }
+  file_io::FileFacts facts;
+  if (const int error = file_io::Inspect(handle.get(), facts)) {
+    ThrowSystemError(error, io_action::kOpening, DisplayName(name));
+  }
+  // A device, a pipe or a socket is no sample file, and reading it could wait forever.
+  if (!facts.regular) throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
+  return SampleFile(OpenFile(DisplayName(name), std::move(handle)), facts.identity);
+}
+
 void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) const {
   const std::size_t got = ReadSome(offset, out);
   if (got < out.size()) {
-    throw IoError(io_code::kReadBeyondEnd, "cannot read", name_,
-                  "the file holds " + CountOfBytes(Size()) + "; bytes " + std::to_string(offset) +
-                      " to " + std::to_string(offset + out.size() - 1) + " were asked for");
+    throw IoError(io_code::kReadBeyondEnd, io_action::kReading, name(),
+                  "the file holds " + CountOfBytes(Size()) + "; bytes " + std::to_string(offset) + " to " +
+                      std::to_string(offset + out.size() - 1) + " were asked for");
   }
 }
 
@@ -23,12 +37,8 @@ std::span<std::byte> SampleFile::Block() const {
 std::uint64_t SampleFile::FindMarker(std::string_view marker) const {
   const auto read_at = [this](std::uint64_t offset, std::span<std::byte> out) { return ReadSome(offset, out); };
   if (const auto found = FindFirst(marker, read_at, Block())) return *found;
-  throw IoError(io_code::kReadBeyondEnd, "cannot read", name_,
+  throw IoError(io_code::kReadBeyondEnd, io_action::kReading, name(),
                 "no \"" + std::string(marker) + "\" marker in the file");
-}
-
-void SampleFile::Close() {
-  if (const int error = handle_.Close()) ThrowSystemError(error, "cannot close", name_);
 }
 
 }  // namespace orvatel

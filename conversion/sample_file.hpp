@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "file_handle.hpp"
+#include "file_io.hpp"
 #include "file_name.hpp"
+#include "open_file.hpp"
 
 namespace orvatel {
 
@@ -21,14 +23,16 @@ class SampleFile {
   static SampleFile Open(const FileName& name);
 
   // The name for messages.
-  const std::string& name() const noexcept { return name_; }
-  NativeHandle handle() const noexcept { return handle_.get(); }
+  const std::string& name() const noexcept { return file_.name(); }
+  NativeHandle handle() const noexcept { return file_.handle(); }
+  // Which file it is, where the platform can tell.
+  const std::optional<file_io::FileIdentity>& identity() const noexcept { return identity_; }
 
   // Current length in bytes.
-  std::uint64_t Size() const;
+  std::uint64_t Size() const { return file_.Size(); }
 
   // Reads up to out.size() bytes at offset; fewer only at the end of the file.
-  std::size_t ReadSome(std::uint64_t offset, std::span<std::byte> out) const;
+  std::size_t ReadSome(std::uint64_t offset, std::span<std::byte> out) const { return file_.ReadSome(offset, out); }
   // Reads exactly out.size() bytes at offset, or raises code 100.
   void ReadExactly(std::uint64_t offset, std::span<std::byte> out) const;
 
@@ -42,13 +46,14 @@ class SampleFile {
   std::span<std::byte> Block() const;
 
   // Checked close.
-  void Close();
+  void Close() { file_.Close(); }
 
  private:
-  SampleFile(std::string name, FileHandle handle) : name_(std::move(name)), handle_(std::move(handle)) {}
+  SampleFile(OpenFile file, std::optional<file_io::FileIdentity> identity)
+      : file_(std::move(file)), identity_(identity) {}
 
-  std::string name_;
-  FileHandle handle_;
+  OpenFile file_;
+  std::optional<file_io::FileIdentity> identity_;
   mutable std::unique_ptr<std::byte[]> block_;
 };
 

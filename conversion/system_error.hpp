@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "file_name.hpp"
+
 // The platform's own error numbers (errno on POSIX, GetLastError() on Windows)
 // and what they mean to the user.
 namespace orvatel {
@@ -12,6 +14,14 @@ int LastSystemError() noexcept;
 // The I/O error code for a system error number: the number itself where it is
 // one of the codes with words, otherwise mapped onto them or kept as it is.
 int CodeForSystemError(int error) noexcept;
+
+// Why a file was being opened: to read an existing one, or to create one.
+enum class OpenPurpose { Reading, Creating };
+
+// The I/O error code for a failed open of name: CodeForSystemError's, except
+// where the system's number does not tell a missing file from a missing folder
+// on its path (POSIX's ENOENT): then the code says which.
+int CodeForFailedOpen(int error, const FileName& name, OpenPurpose purpose);
 
 // The system's own description of the error number.
 std::string DescribeSystemError(int error);

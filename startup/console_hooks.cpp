@@ -1,12 +1,12 @@
 #include "console_hooks.hpp"
 
-#include "texts.hpp"
+#include "console_texts.hpp"
 
 namespace orvatel::startup {
 
 void ConsoleHooks::Report(Outcome outcome) {
   if (progress_ != nullptr) progress_->Erase();
-  console_.WriteLine(OutcomeLine(outcome));
+  console_.WriteLine(texts::OutcomeLine(outcome));
 }
 
 void ConsoleHooks::SampleBytesCopied(std::uint64_t copied, std::uint64_t total) {

@@ -4,8 +4,19 @@
 #include <string>
 
 #include "console.hpp"
+#include "console_texts.hpp"
 
 namespace orvatel::startup {
+namespace {
+
+// The line for when there is no memory left to build another, in pieces.
+void ReportOutOfMemory() noexcept {
+  WriteStandardErrorUnchecked(texts::kErrorLinePrefix);
+  WriteStandardErrorUnchecked(texts::kOutOfMemory);
+  WriteStandardErrorUnchecked(ErrorLineEnd());
+}
+
+}  // namespace
 
 std::string ExplainFailure(const IoError& failure) {
   std::string line = failure.what();
@@ -21,12 +32,19 @@ int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept {
   // One write for the whole line, so that the lines of programs that share the
   // stream (conversions side by side) do not mix.
   try {
-    WriteStandardErrorUnchecked("orvatel: " + std::string(explanation) + std::string(ErrorLineEnd()));
+    WriteStandardErrorUnchecked(std::string(texts::kErrorLinePrefix).append(explanation).append(ErrorLineEnd()));
   } catch (...) {
-    WriteStandardErrorUnchecked("orvatel: out of memory");
-    WriteStandardErrorUnchecked(ErrorLineEnd());
+    ReportOutOfMemory();
   }
   return kRuntimeErrorExitCode;
+}
+
+void ReportNoWindow(const char* reason) noexcept {
+  try {
+    WriteStandardErrorUnchecked(texts::NoWindowLine(reason).append(ErrorLineEnd()));
+  } catch (...) {
+    ReportOutOfMemory();
+  }
 }
 
 }  // namespace orvatel::startup

@@ -16,6 +16,9 @@ inline constexpr int kRuntimeErrorExitCode = 217;
 // is checked: there is nobody left to tell.
 int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept;
 
+// Writes the one line on standard error that says why no window can open.
+void ReportNoWindow(const char* reason) noexcept;
+
 // What standard error says of a failure. Names such as "--help" or "-h" are file
 // names here; when one is not found, the line ends with where the help is.
 std::string ExplainFailure(const IoError& failure);

@@ -8,27 +8,27 @@
 #include "console_hooks.hpp"
 #include "run_conversion.hpp"
 #include "terminal_progress.hpp"
-#include "texts.hpp"
+#include "console_texts.hpp"
 
 namespace orvatel::startup {
 
 int RunStartup(const std::vector<NativeString>& arguments, const std::function<int()>& open_window) {
   Console console;
-  console.WriteLine(kBanner);
+  console.WriteLine(texts::kBanner);
   console.WriteLine("");
   if (arguments.empty()) {
-    console.WriteLine(kLaunchingWindow);
+    console.WriteLine(texts::kLaunchingWindow);
     return open_window();
   }
 
   const CommandLine<NativeString> line = ScanArguments(arguments);
   for (int i = 0; i < line.usage_requests; ++i) {
-    for (const std::string_view usage_line : kUsageText) console.WriteLine(usage_line);
+    for (const std::string_view usage_line : texts::kUsageText) console.WriteLine(usage_line);
   }
   if (line.InputName.empty()) return 0;
   const FileName input(line.InputName);
-  const FileName output = line.OutputName.empty() ? FileName(kDefaultOutputName) : FileName(line.OutputName);
-  console.WriteLine(ConvertingLine(DisplayName(input), DisplayName(output)));
+  const FileName output = line.OutputName.empty() ? FileName(texts::kDefaultOutputName) : FileName(line.OutputName);
+  console.WriteLine(texts::ConvertingLine(DisplayName(input), DisplayName(output)));
   // Erased when the run ends, whichever way: before the outcome line, or before
   // a failure is reported.
   std::optional<TerminalProgress> progress;

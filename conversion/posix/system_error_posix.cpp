@@ -1,5 +1,7 @@
 #include "system_error.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,6 +30,19 @@ int CodeForSystemError(int error) noexcept {
     case EFBIG: return io_code::kDiskFull;
     default: return error;
   }
+}
+
+// ENOENT says nothing about which part of the path is missing. Creating a file
+// fails so only when a directory on the way is missing: "Invalid filename". An
+// existing file that is missing is "File not found", unless its folder is too.
+int CodeForFailedOpen(int error, const FileName& name, OpenPurpose purpose) {
+  if (error != ENOENT) return CodeForSystemError(error);
+  if (purpose == OpenPurpose::Creating) return io_code::kInvalidFilename;
+  const FileName parent = name.parent_path();
+  if (parent.empty()) return io_code::kFileNotFound;
+  struct stat info {};
+  const bool folder_exists = ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return folder_exists ? io_code::kFileNotFound : io_code::kInvalidFilename;
 }
 
 std::string DescribeSystemError(int error) { return std::strerror(error); }

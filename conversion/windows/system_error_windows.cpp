@@ -20,6 +20,11 @@ int CodeForSystemError(int error) noexcept {
   }
 }
 
+// Windows tells a missing file (2) from a missing folder on its path (3) itself.
+int CodeForFailedOpen(int error, const FileName& /*name*/, OpenPurpose /*purpose*/) {
+  return CodeForSystemError(error);
+}
+
 std::string DescribeSystemError(int error) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(

@@ -2,6 +2,7 @@
 #include <new>
 
 #include "command_line.hpp"
+#include "console_texts.hpp"
 #include "failure_report.hpp"
 #include "io_error.hpp"
 #include "process_setup.hpp"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   } catch (const IoError& failure) {
     return startup::ReportFailure(failure.site(), startup::ExplainFailure(failure));
   } catch (const std::bad_alloc&) {
-    return startup::ReportFailure(0, "out of memory");
+    return startup::ReportFailure(0, texts::kOutOfMemory);
   } catch (const std::exception& failure) {
     return startup::ReportFailure(0, failure.what());
   }

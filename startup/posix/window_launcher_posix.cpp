@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "failure_report.hpp"
+#include "window_entry.hpp"
+
 namespace orvatel::startup {
 namespace {
-
-using WindowMain = int (*)(int, char**);
-constexpr char kEntryPoint[] = "orvatel_window_main";
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -26,7 +26,7 @@ bool IsSet(const char* name) {
 bool DisplayConfigured() { return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM"); }
 
 int NoWindow(const std::string& reason) {
-  std::fprintf(stderr, "orvatel: cannot open the window: %s\n", reason.c_str());
+  ReportNoWindow(reason.c_str());
   return 1;
 }
 
@@ -53,10 +53,10 @@ int LaunchWindow(int argc, char** argv) {
       load_errors += ::dlerror();
       continue;
     }
-    void* entry = ::dlsym(module, kEntryPoint);
+    void* entry = ::dlsym(module, window::kWindowModuleEntryPoint);
     if (entry == nullptr) return NoWindow(std::string("the window module is not usable: ") + ::dlerror());
     // The module stays loaded until the process ends: Qt is not made to be unloaded.
-    return std::bit_cast<WindowMain>(entry)(argc, argv);
+    return std::bit_cast<window::WindowModuleMain>(entry)(argc, argv, ReportNoWindow);
   }
   return NoWindow("cannot load the window module: " + load_errors);
 }

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "console_texts.hpp"
 #include "failure_report.hpp"
 #include "io_error.hpp"
 #include "raw_command_line.hpp"
@@ -18,11 +19,11 @@ int main() {
     // The raw command line, split by the program's own rules rather than the C
     // runtime's, which know escapes and would have cut nothing.
     const auto arguments = startup::SplitCommandLine(std::wstring_view(::GetCommandLineW()));
-    return startup::RunStartup(arguments, [] { return window::RunWindow(); });
+    return startup::RunStartup(arguments, [] { return window::RunWindow(startup::ReportNoWindow); });
   } catch (const IoError& failure) {
     return startup::ReportFailure(failure.site(), startup::ExplainFailure(failure));
   } catch (const std::bad_alloc&) {
-    return startup::ReportFailure(0, "out of memory");
+    return startup::ReportFailure(0, texts::kOutOfMemory);
   } catch (const std::exception& failure) {
     return startup::ReportFailure(0, failure.what());
   }

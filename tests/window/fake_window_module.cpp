@@ -8,7 +8,7 @@
 #ifdef WITHOUT_ENTRY_POINT
 extern "C" __attribute__((visibility("default"))) int something_else() { return 0; }
 #else
-extern "C" __attribute__((visibility("default"))) int orvatel_window_main(int argc, char** argv) {
+extern "C" __attribute__((visibility("default"))) int orvatel_window_main(int argc, char** argv, void (*)(const char*)) {
   Dl_info info{};
   ::dladdr(reinterpret_cast<void*>(&orvatel_window_main), &info);
   std::printf("fake window from %s, %d argument(s), program %s\n", info.dli_fname, argc, argv[0]);

@@ -7,7 +7,7 @@
 
 #include "io_error.hpp"
 #include "run_conversion.hpp"
-#include "texts.hpp"
+#include "console_texts.hpp"
 #include "wave_summary.hpp"
 
 namespace orvatel::web {
@@ -20,7 +20,7 @@ class PageHooks final : public ConversionHooks {
   explicit PageHooks(val on_progress) : on_progress_(std::move(on_progress)) {}
 
   void Report(Outcome outcome) override {
-    lines_.call<void>("push", val(std::string(startup::OutcomeLine(outcome))));
+    lines_.call<void>("push", val(std::string(texts::OutcomeLine(outcome))));
     if (outcome == Outcome::Done) done_ = true;
   }
   void SetProgress(int /*position*/) override {}

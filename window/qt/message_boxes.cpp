@@ -13,11 +13,11 @@
 namespace orvatel::window {
 namespace {
 
-QMessageBox::Icon QtIcon(BoxIcon icon) {
+QMessageBox::Icon QtIcon(texts::BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::Warning: return QMessageBox::Warning;
-    case BoxIcon::Stop: return QMessageBox::Critical;
-    case BoxIcon::None: break;
+    case texts::BoxIcon::Warning: return QMessageBox::Warning;
+    case texts::BoxIcon::Stop: return QMessageBox::Critical;
+    case texts::BoxIcon::None: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -42,7 +42,7 @@ void MakeRoomForInformativeText(QMessageBox& box) {
 }  // namespace
 
 void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
-  const OutcomeBox shown = OutcomeBoxFor(outcome);
+  const texts::OutcomeBox shown = texts::OutcomeBoxFor(outcome);
   QMessageBox box(QtIcon(shown.icon), QString::fromLatin1(shown.caption), QString::fromLatin1(shown.text),
                   QMessageBox::Ok, &owner);
   box.setWindowModality(Qt::WindowModal);
@@ -50,7 +50,7 @@ void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
 }
 
 void ShowFailureBox(std::string_view words, std::string_view explanation) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FromUtf8(FailureText(words)),
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FromUtf8(texts::FailureText(words)),
                   QMessageBox::Ok);
   if (!explanation.empty()) {
     box.setInformativeText(FromUtf8(explanation));

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -21,6 +20,7 @@ struct HeldMessage {
 std::mutex held_mutex;
 std::vector<HeldMessage> held;
 QtMessageHandler previous_handler = nullptr;
+NoWindowReport no_window_report = nullptr;
 
 QByteArray FirstLine(const QString& text) { return text.section(u'\n', 0, 0).trimmed().toLocal8Bit(); }
 
@@ -33,13 +33,16 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
   // Qt's first complaint names the cause ("could not connect to display :9");
   // the fatal message after it only says that no platform could start.
   const QString& cause = held.empty() ? text : held.front().text;
-  std::fprintf(stderr, "orvatel: cannot open the window: %s\n", FirstLine(cause).constData());
+  no_window_report(FirstLine(cause).constData());
   std::_Exit(1);
 }
 
 }  // namespace
 
-PlatformStartGuard::PlatformStartGuard() { previous_handler = qInstallMessageHandler(HoldOrEnd); }
+PlatformStartGuard::PlatformStartGuard(NoWindowReport report) {
+  no_window_report = report;
+  previous_handler = qInstallMessageHandler(HoldOrEnd);
+}
 
 PlatformStartGuard::~PlatformStartGuard() {
   qInstallMessageHandler(previous_handler);

@@ -8,11 +8,11 @@
 namespace orvatel::window {
 namespace {
 
-UINT IconStyle(BoxIcon icon) {
+UINT IconStyle(texts::BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::Warning: return MB_ICONWARNING;
-    case BoxIcon::Stop: return MB_ICONERROR;
-    case BoxIcon::None: break;
+    case texts::BoxIcon::Warning: return MB_ICONWARNING;
+    case texts::BoxIcon::Stop: return MB_ICONERROR;
+    case texts::BoxIcon::None: break;
   }
   return 0;
 }
@@ -37,14 +37,14 @@ class DisabledWhileAlive {
 }  // namespace
 
 void ShowOutcomeBox(HWND form, Outcome outcome) {
-  const OutcomeBox shown = OutcomeBoxFor(outcome);
+  const texts::OutcomeBox shown = texts::OutcomeBoxFor(outcome);
   const std::wstring text = WideFromUtf8(shown.text);
   const std::wstring caption = WideFromUtf8(shown.caption);
   ::MessageBoxW(form, text.c_str(), caption.c_str(), MB_OK | IconStyle(shown.icon));
 }
 
 void ShowFailureBox(HWND form, std::string_view words, std::string_view explanation) {
-  std::wstring text = WideFromUtf8(FailureText(words));
+  std::wstring text = WideFromUtf8(texts::FailureText(words));
   if (!explanation.empty()) text += L"\n\n" + WideFromUtf8(explanation);
   const std::wstring caption = WideFromUtf8(kApplicationTitle);
   // An unowned box does not disable the form by itself.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "message_texts.hpp"
+#include "box_texts.hpp"
 
 namespace orvatel::window {
 
@@ -13,7 +13,7 @@ namespace orvatel::window {
 void ShowOutcomeBox(HWND form, Outcome outcome);
 
 // Shows a failed run's error, captioned with the application's title: the
-// words as FailureText (message_texts.hpp) gives them, then a blank line and
+// words as FailureText (box_texts.hpp) gives them, then a blank line and
 // explanation when there is one (what the program was doing, on which file,
 // and why it failed). The box belongs to no window; form stays disabled while
 // it is up and is active again afterwards.

@@ -4,9 +4,6 @@
 
 #include <commctrl.h>
 
-#include <string>
-
-#include "console.hpp"
 #include "form1.hpp"
 #include "window_system_error.hpp"
 
@@ -39,15 +36,14 @@ int RunMessageLoop(HWND form) {
 
 }  // namespace
 
-int RunWindow() {
+int RunWindow(NoWindowReport report) {
   try {
     LoadCommonControls();
     TForm1 Form1;
     Form1.Show();
     return RunMessageLoop(Form1.Handle());
   } catch (const WindowSystemError& failure) {
-    startup::WriteStandardErrorUnchecked(std::string("orvatel: cannot open the window: ") + failure.what() +
-                                         std::string(startup::ErrorLineEnd()));
+    report(failure.what());
     return 1;
   }
 }

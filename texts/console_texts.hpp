@@ -6,8 +6,9 @@
 
 #include "outcome.hpp"
 
-// Every line the console front end writes, as the user sees it (line ends apart).
-namespace orvatel::startup {
+// Every line the console writes, as the user sees it (line ends apart). The page
+// shows the same lines.
+namespace orvatel::texts {
 
 inline constexpr std::string_view kBanner = "Orvatel v0.2 by Quellmor";
 inline constexpr std::string_view kLaunchingWindow = "Launching window...";
@@ -34,4 +35,13 @@ std::string ConvertingLine(std::string_view input_name, std::string_view output_
 
 std::string_view OutcomeLine(Outcome outcome) noexcept;
 
-}  // namespace orvatel::startup
+// Standard error's lines begin with the program's name.
+inline constexpr std::string_view kErrorLinePrefix = "orvatel: ";
+inline constexpr std::string_view kOutOfMemory = "out of memory";
+
+// The line on standard error when the window cannot open, and when it fails
+// once open.
+std::string NoWindowLine(std::string_view reason);
+std::string WindowFailedLine(std::string_view reason);
+
+}  // namespace orvatel::texts

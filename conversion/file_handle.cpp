@@ -1,8 +1,6 @@
 #include "file_handle.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "file_io.hpp"
 
 namespace orvatel {
 
@@ -18,9 +16,7 @@ FileHandle::~FileHandle() { Close(); }
 
 int FileHandle::Close() noexcept {
   if (!is_open()) return 0;
-  // Linux releases the descriptor even when close reports an error, so it is never retried.
-  const int result = ::close(std::exchange(handle_, kNoHandle));
-  return result == 0 || errno == EINTR ? 0 : errno;
+  return file_io::Close(std::exchange(handle_, kNoHandle));
 }
 
 }  // namespace orvatel

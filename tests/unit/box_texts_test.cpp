@@ -1,10 +1,10 @@
-#include "message_texts.hpp"
+#include "box_texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace orvatel::window {
+namespace orvatel::texts {
 namespace {
 
 TEST(FailureTextTest, EndsWithAPeriodUnlessTheLastCharacterSortsBeforeIt) {
@@ -38,4 +38,4 @@ TEST(OutcomeBoxTest, TextCaptionAndIconForEachOutcome) {
 }
 
 }  // namespace
-}  // namespace orvatel::window
+}  // namespace orvatel::texts

@@ -1,6 +1,6 @@
-#include "message_texts.hpp"
+#include "box_texts.hpp"
 
-namespace orvatel::window {
+namespace orvatel::texts {
 
 OutcomeBox OutcomeBoxFor(Outcome outcome) noexcept {
   switch (outcome) {
@@ -19,4 +19,4 @@ std::string FailureText(std::string_view words) {
   return text;
 }
 
-}  // namespace orvatel::window
+}  // namespace orvatel::texts

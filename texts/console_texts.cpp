@@ -1,6 +1,6 @@
-#include "texts.hpp"
+#include "console_texts.hpp"
 
-namespace orvatel::startup {
+namespace orvatel::texts {
 
 std::string ConvertingLine(std::string_view input_name, std::string_view output_name) {
   std::string line = "Converting ";
@@ -18,4 +18,12 @@ std::string_view OutcomeLine(Outcome outcome) noexcept {
   return {};
 }
 
-}  // namespace orvatel::startup
+std::string NoWindowLine(std::string_view reason) {
+  return std::string(kErrorLinePrefix).append("cannot open the window: ").append(reason);
+}
+
+std::string WindowFailedLine(std::string_view reason) {
+  return std::string(kErrorLinePrefix).append("the window failed: ").append(reason);
+}
+
+}  // namespace orvatel::texts

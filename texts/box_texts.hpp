@@ -6,7 +6,7 @@
 #include "outcome.hpp"
 
 // What the window's message boxes say, the same for every window toolkit.
-namespace orvatel::window {
+namespace orvatel::texts {
 
 enum class BoxIcon { None, Warning, Stop };
 
@@ -23,4 +23,4 @@ OutcomeBox OutcomeBoxFor(Outcome outcome) noexcept;
 // not already end in "." or a character that sorts before it.
 std::string FailureText(std::string_view words);
 
-}  // namespace orvatel::window
+}  // namespace orvatel::texts

@@ -2,7 +2,9 @@
 
 namespace orvatel {
 
-// No copy inside the system here: the copy through memory moves every byte.
+// For the platforms that cannot copy a range between two open files inside the
+// system: Windows (CopyFileEx takes whole files by name), and C libraries without
+// copy_file_range. The copy through memory moves every byte.
 KernelCopy CopyInKernel(const SampleFile& /*sample*/, std::uint64_t /*from*/, OutputFile& /*output*/,
                         std::uint64_t /*to*/, const CopiedSoFar& /*copied_so_far*/) {
   return {0, false};
