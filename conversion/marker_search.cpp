@@ -91,7 +91,7 @@ std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::st
   return SearchFrom(block, at, marker);
 }
 
-std::optional<std::uint64_t> FindFirst(std::string_view marker, const ReadAt& read_at,
+std::optional<std::uint64_t> FindFirst(std::string_view marker, const PositionedReader& read_at,
                                        std::span<std::byte> buffer) {
   // The last marker.size() - 1 bytes of each block are carried over to the front of
   // the next one, so an occurrence across a block boundary is still seen whole.

@@ -51,7 +51,7 @@ std::optional<std::uint64_t> NaiveFind(const Bytes& data, std::string_view marke
 std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
   Bytes buffer(buffer_size);
   std::size_t reads = 0;
-  const ReadAt read_at = [&](std::uint64_t offset, std::span<std::byte> out) -> std::size_t {
+  const PositionedReader read_at = [&](std::uint64_t offset, std::span<std::byte> out) -> std::size_t {
     ++reads;
     if (offset >= data.size()) return 0;
     // Deliver short reads now and then, as a pipe-like source could.
