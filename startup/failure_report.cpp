@@ -1,6 +1,8 @@
 #include "failure_report.hpp"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "console.hpp"
@@ -37,6 +39,18 @@ int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept {
     ReportOutOfMemory();
   }
   return kRuntimeErrorExitCode;
+}
+
+int RunReportingFailures(const std::function<int()>& work) {
+  try {
+    return work();
+  } catch (const IoError& failure) {
+    return ReportFailure(failure.site(), ExplainFailure(failure));
+  } catch (const std::bad_alloc&) {
+    return ReportFailure(0, texts::kOutOfMemory);
+  } catch (const std::exception& failure) {
+    return ReportFailure(0, failure.what());
+  }
 }
 
 void ReportNoWindow(const char* reason) noexcept {

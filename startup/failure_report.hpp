@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ inline constexpr int kRuntimeErrorExitCode = 217;
 // standard error that says what went wrong. Returns the exit code. Neither write
 // is checked: there is nobody left to tell.
 int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept;
+
+// Runs the program's work and returns its exit code, or reports the failure that
+// ends it as above: an I/O error with the place that raised it, anything else
+// with place 0.
+int RunReportingFailures(const std::function<int()>& work);
 
 // Writes the one line on standard error that says why no window can open.
 void ReportNoWindow(const char* reason) noexcept;

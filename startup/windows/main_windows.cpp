@@ -1,12 +1,8 @@
 #include <windows.h>
 
-#include <exception>
-#include <new>
 #include <string_view>
 
-#include "console_texts.hpp"
 #include "failure_report.hpp"
-#include "io_error.hpp"
 #include "raw_command_line.hpp"
 #include "startup.hpp"
 #include "window_main.hpp"
@@ -15,16 +11,10 @@ int main() {
   using namespace orvatel;
   // A failure to reach a drive is the program's to report, not a box's to ask about.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  try {
+  return startup::RunReportingFailures([] {
     // The raw command line, split by the program's own rules rather than the C
     // runtime's, which know escapes and would have cut nothing.
     const auto arguments = startup::SplitCommandLine(std::wstring_view(::GetCommandLineW()));
     return startup::RunStartup(arguments, [] { return window::RunWindow(startup::ReportNoWindow); });
-  } catch (const IoError& failure) {
-    return startup::ReportFailure(failure.site(), startup::ExplainFailure(failure));
-  } catch (const std::bad_alloc&) {
-    return startup::ReportFailure(0, texts::kOutOfMemory);
-  } catch (const std::exception& failure) {
-    return startup::ReportFailure(0, failure.what());
-  }
+  });
 }
