@@ -20,10 +20,11 @@ cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linu
 cmake --build build-arm64-pkg
 rm -f build-arm64-pkg/orvatel_*.deb
 (cd build-arm64-pkg && cpack -G DEB >/dev/null)
-# Under qemu as the build's tests run (the rule is explained in
-# cmake/aarch64-linux-gnu.cmake): the system as the root once Debian's arm64 C
-# library is installed beside the native one, as it is for Qt here.
-root=/usr/aarch64-linux-gnu
-if [[ -e /lib/ld-linux-aarch64.so.1 ]]; then root=/; fi
-bash tests/cross/check-debian-package.sh build-arm64-pkg/orvatel_*_arm64.deb aarch64-linux-gnu \
-  "$(command -v qemu-aarch64)" -L "$root"
+# The program in the package runs as the build's tests run: under the emulator
+# that cmake/linux-cross.cmake chose for the build, read from its cache.
+mapfile -t emulator < <(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:INTERNAL=//p' build-arm64-pkg/CMakeCache.txt | tr ';' '\n')
+if ((${#emulator[@]} == 0)); then
+  echo "build-arm64-pkg has no emulator: qemu-aarch64 is not installed (scripts/install-deps --cross)" >&2
+  exit 1
+fi
+bash tests/cross/check-debian-package.sh build-arm64-pkg/orvatel_*_arm64.deb aarch64-linux-gnu "${emulator[@]}"
