@@ -10,6 +10,17 @@
 # object. A fully static program is no option: Qt, loaded into it with dlopen,
 # crashes at its first thread-local variable. Sanitizer builds keep the shared
 # runtime, which their own runtime expects.
+#
+# On Windows (MinGW-w64) every program the build makes, the tests included, is
+# linked fully static. The window there is part of the program and loads no Qt,
+# so nothing stands against it, and the compiler's runtime DLLs (libgcc,
+# libstdc++, winpthread) lie in no folder that Windows or Wine searches: with
+# them inside, a program imports only the system's own DLLs and runs anywhere,
+# under Wine with no path to set.
+if(MINGW)
+  add_link_options(-static)
+endif()
+
 function(orvatel_link_runtime_statically target)
   if(ORVATEL_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()

@@ -9,10 +9,6 @@ set(CMAKE_C_COMPILER ${mingw}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${mingw}-windres)
 
-# Every program is linked with the compiler's runtimes inside, so that it runs
-# with the system's own DLLs alone (under Wine too, with no path to set).
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
