@@ -2,19 +2,13 @@
 # declared dependencies, install it with apt, use the installed program, manual
 # page and completion, then remove it and check that nothing of it is left.
 set -euo pipefail
+source scripts/skip-if-orvatel-installed
 source_dir=$PWD
 build=build-pkg
 checks=$source_dir/tests/install
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
-
-if dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q 'install ok installed'; then
-  echo "orvatel is already installed on this machine; this step installs and removes it."
-  if [[ ${CI:-} == true ]]; then exit 1; fi
-  echo "SKIPPED: remove it (apt-get remove --purge orvatel) to run this step."
-  exit 0
-fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build"
