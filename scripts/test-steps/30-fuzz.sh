@@ -5,7 +5,9 @@
 # run on the same machine goes on from). Inputs that fail land in build-fuzz/findings.
 set -euo pipefail
 seconds=${FUZZ_SECONDS:-60}
-llvm=16  # clang 14 lacks what std::source_location needs
+# clang and its tools of one version, the one scripts/packages/faults.txt installs.
+# Nothing in the code asks for this one: clang 14 builds and runs the target too.
+llvm=16
 
 CC=clang-$llvm CXX=clang++-$llvm cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORVATEL_SANITIZE=ON -DORVATEL_FUZZ=ON -DORVATEL_BUILD_TESTS=ON >/dev/null

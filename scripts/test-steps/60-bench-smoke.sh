@@ -1,5 +1,6 @@
 # The benchmark chain on small fixtures, in the benchmark's own release build
-# (build-bench/): every tool runs, both converters write the same files, the
+# (build-bench/), which bench/run configures and builds itself: the step needs
+# no earlier one. Every tool runs, both converters write the same files, the
 # summary and chart are made. Its figures are not checked here; bench/run
 # measures for real. The README step counts on this step for its bench/run --quick.
 set -euo pipefail
