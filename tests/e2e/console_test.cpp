@@ -5,50 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
-#include <filesystem>
-#include <regex>
-
 #include "built_program.hpp"
+#include "expected_texts.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
+#include "wave_header.hpp"
 
 namespace orvatel {
 namespace {
 
 using namespace std::string_literals;
+using namespace testing::expected;
 using testing::Bytes;
+using testing::ProcessOptions;
+using testing::ProcessResult;
 using testing::ReadFile;
-using testing::RunProcess;
 using testing::WriteFile;
 
 const std::string kProgram = ORVATEL_PROGRAM;
-const std::string kBanner = "Orvatel v0.2 by Quellmor\r\n\r\n";
-const std::string kUsage =
-    "Usage:  ORVATEL /?\r\n"
-    "        ORVATEL [IFF filename]\r\n"
-    "        ORVATEL [IFF filename] [WAV filename]\r\n"
-    "\r\n"
-    "         /?              shows this help\r\n"
-    "        [IFF filename]   IFF audio format file you want to convert.\r\n"
-    "        [WAV filename]   target name for the converted file.\r\n"
-    "                         Will be \"out.wav\" if not supplied.\r\n"
-    "        no parameters :  launched windowed\r\n"
-    "\r\n"
-    "Example: ORVATEL /?\r\n"
-    "               or\r\n"
-    "         ORVATEL BLOOP.IFF BLOOP.WAV\r\n";
-const std::string kDone = "Done !\r\n";
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  testing::ProcessResult Run(const std::vector<std::string>& arguments, testing::ProcessOptions options = {}) {
+  ProcessResult Run(const std::vector<std::string>& arguments, ProcessOptions options = {}) {
     if (options.working_directory.empty()) options.working_directory = dir.path();
-    return RunProcess(testing::BuiltProgram(kProgram), arguments, options);
+    return testing::RunProcess(testing::BuiltProgram(kProgram), arguments, options);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
+
+  // A failed run: standard output `before` and exactly one runtime error line,
+  // standard error exactly err, exit code 217.
+  static void ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& err) {
+    ASSERT_TRUE(result.out.starts_with(before)) << result.out;
+    EXPECT_TRUE(IsRuntimeErrorLine(result.out.substr(before.size()))) << result.out;
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.exit_code, 217);
+  }
 
   testing::TempDir dir;
   const Bytes example = testing::SmallExample();
@@ -87,37 +83,32 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"HelpAlone", {"/?"}, kBanner + kUsage, {}},
         CommandCase{"OtherSwitchesOnly", {"/x", "/", "/?x"}, kBanner, {}},
         CommandCase{"HelpTwice", {"/?", "/?"}, kBanner + kUsage + kUsage, {}},
-        CommandCase{"HelpThenName", {"/?", "in.iff"},
-                    kBanner + kUsage + "Converting in.iff into out.iff ...\r\n" + kDone, {"out.iff"}},
-        CommandCase{"NameThenHelp", {"in.iff", "/?", "b.wav"},
-                    kBanner + kUsage + "Converting in.iff into b.wav ...\r\n" + kDone, {"b.wav"}},
-        CommandCase{"OneNameWritesOutIff", {"in.iff"}, kBanner + "Converting in.iff into out.iff ...\r\n" + kDone,
+        CommandCase{"HelpThenName", {"/?", "in.iff"}, kBanner + kUsage + Converting("in.iff", "out.iff") + kDone,
                     {"out.iff"}},
-        CommandCase{"ThirdNameIgnored", {"in.iff", "a.wav", "b.wav"},
-                    kBanner + "Converting in.iff into a.wav ...\r\n" + kDone, {"a.wav"}},
+        CommandCase{"NameThenHelp", {"in.iff", "/?", "b.wav"}, kBanner + kUsage + Converting("in.iff", "b.wav") + kDone,
+                    {"b.wav"}},
+        CommandCase{"OneNameWritesOutIff", {"in.iff"}, kBanner + Converting("in.iff", "out.iff") + kDone, {"out.iff"}},
+        CommandCase{"ThirdNameIgnored", {"in.iff", "a.wav", "b.wav"}, kBanner + Converting("in.iff", "a.wav") + kDone,
+                    {"a.wav"}},
         CommandCase{"EmptyArgumentsSkipped", {"", "in.iff", "", "a.wav"},
-                    kBanner + "Converting in.iff into a.wav ...\r\n" + kDone, {"a.wav"}},
-        CommandCase{"DashNameIsAName", {"in.iff", "-o.wav"}, kBanner + "Converting in.iff into -o.wav ...\r\n" + kDone,
+                    kBanner + Converting("in.iff", "a.wav") + kDone, {"a.wav"}},
+        CommandCase{"DashNameIsAName", {"in.iff", "-o.wav"}, kBanner + Converting("in.iff", "-o.wav") + kDone,
                     {"-o.wav"}},
         CommandCase{"BlanksAndQuotesInName", {"in.iff", "my \"best\" take.wav"},
-                    kBanner + "Converting in.iff into my \"best\" take.wav ...\r\n" + kDone, {"my \"best\" take.wav"}}),
+                    kBanner + Converting("in.iff", "my \"best\" take.wav") + kDone, {"my \"best\" take.wav"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ConsoleTest, ConvertsTheSmallExampleByteForByte) {
   WriteFile(dir / "BLOOP.IFF", example);
   const auto result = Run({"BLOOP.IFF", "BLOOP.WAV"});
-  EXPECT_EQ(result.out, kBanner + "Converting BLOOP.IFF into BLOOP.WAV ...\r\n" + kDone);
-  const std::string expected =
-      "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0"s
-      "\x01\x00\x01\x00\x44\xAC\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00"s
-      "data\x04\0\0\0\x11\x22\x33\x44"s;
-  EXPECT_EQ(ReadFile(dir / "BLOOP.WAV"), testing::ToBytes(expected));
+  EXPECT_EQ(result.out, kBanner + Converting("BLOOP.IFF", "BLOOP.WAV") + kDone);
+  EXPECT_EQ(ReadFile(dir / "BLOOP.WAV"), testing::SmallExampleWave());
 }
 
 TEST_F(ConsoleTest, AbsolutePathsAreNames) {
   WriteFile(dir / "in.iff", example);
   const auto result = Run({dir / "in.iff", dir / "out.wav"});
-  EXPECT_EQ(result.out, kBanner + "Converting " + (dir / "in.iff") + " into " + (dir / "out.wav") + " ...\r\n" + kDone);
+  EXPECT_EQ(result.out, kBanner + Converting(dir / "in.iff", dir / "out.wav") + kDone);
   EXPECT_TRUE(Exists("out.wav"));
 }
 
@@ -135,7 +126,7 @@ class OutcomeTest : public ConsoleTest, public ::testing::WithParamInterface<Out
 TEST_P(OutcomeTest, ReportsTheOutcomeAndWritesNothing) {
   WriteFile(dir / "in.iff", GetParam().sample);
   const auto result = Run({"in.iff", "out.wav"});
-  EXPECT_EQ(result.out, kBanner + "Converting in.iff into out.wav ...\r\n" + GetParam().lines);
+  EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + GetParam().lines);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_FALSE(Exists("out.wav"));
 }
@@ -143,14 +134,10 @@ TEST_P(OutcomeTest, ReportsTheOutcomeAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"Empty", {}, "Error: Empty file !\r\nError !  This is not a valid WAVE file\r\n"},
-        OutcomeCase{"NotSamp", testing::ToBytes("FORM\0\0\0\x04WAVE"s), "Error !  This is not a valid WAVE file\r\n"},
-        OutcomeCase{"NotPcm",
-                    testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")),
-                    "Error !  This is not an uncompressed IFF audio file.\r\n"}),
+        OutcomeCase{"Empty", {}, kEmptyFile + kNotValid},
+        OutcomeCase{"NotSamp", testing::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
+        OutcomeCase{"NotPcm", testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")), kNotPcm}),
     [](const auto& p) { return std::string(p.param.name); });
-
-const std::regex kRuntimeErrorLine("Runtime error 217 at [0-9A-F]{8}\r\n");
 
 struct FailureCase {
   const char* name;
@@ -169,11 +156,7 @@ TEST_P(FailureTest, EndsWithRuntimeErrorAndExplains) {
   WriteFile(dir / "tiny.iff", testing::ToBytes("F"));
   const auto& args = GetParam().arguments;
   const auto result = Run(args);
-  const std::string converting = "Converting " + args[0] + " into " + args[1] + " ...\r\n";
-  ASSERT_TRUE(result.out.starts_with(kBanner + converting)) << result.out;
-  EXPECT_TRUE(std::regex_match(result.out.substr(kBanner.size() + converting.size()), kRuntimeErrorLine)) << result.out;
-  EXPECT_EQ(result.err, GetParam().err);
-  EXPECT_EQ(result.exit_code, 217);
+  ExpectFailure(result, kBanner + Converting(args[0], args[1]), GetParam().err);
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);
 }
 
@@ -200,19 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConsoleTest, DashedNamesThatAreMissingPointToTheHelp) {
   for (const std::string name : {"--help", "-h", "--version"}) {
     const auto result = Run({name});
-    const std::string before = kBanner + "Converting " + name + " into out.iff ...\r\n";
-    ASSERT_TRUE(result.out.starts_with(before)) << result.out;
-    EXPECT_TRUE(std::regex_match(result.out.substr(before.size()), kRuntimeErrorLine)) << result.out;
-    EXPECT_EQ(result.err, "orvatel: cannot open '" + name +
-                              "': File not found (No such file or directory) (for help: orvatel /?)\n");
-    EXPECT_EQ(result.exit_code, 217);
+    ExpectFailure(result, kBanner + Converting(name, "out.iff"),
+                  "orvatel: cannot open '" + name + "': File not found (No such file or directory)" + kForHelp + "\n");
   }
 }
 
 TEST_F(ConsoleTest, DashedNameOfAnExistingFileConverts) {
   WriteFile(dir / "-h", example);
   const auto result = Run({"-h", "--version"});
-  EXPECT_EQ(result.out, kBanner + "Converting -h into --version ...\r\n" + kDone);
+  EXPECT_EQ(result.out, kBanner + Converting("-h", "--version") + kDone);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(ReadFile(dir / "--version").size(), example.size());
 }
@@ -220,7 +199,7 @@ TEST_F(ConsoleTest, DashedNameOfAnExistingFileConverts) {
 TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
   const Bytes samples(100'000, std::byte{0x5A});
   WriteFile(dir / "in.iff", testing::PcmSampleFile({}, samples));
-  testing::ProcessOptions limited;
+  ProcessOptions limited;
   limited.file_size_limit = 50'000;
   const auto result = Run({"in.iff", "out.wav"}, limited);
   EXPECT_EQ(result.exit_code, 217);
@@ -230,14 +209,14 @@ TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
   // The header still has no sizes: the state of a run cut short in the copy.
   const Bytes output = ReadFile(dir / "out.wav");
   ASSERT_EQ(output.size(), 50'000u);
-  EXPECT_EQ(Bytes(output.begin() + 4, output.begin() + 8), Bytes(4));
-  EXPECT_EQ(Bytes(output.begin() + 40, output.begin() + 44), Bytes(4));
+  const testing::WaveHeader without_sizes{.format_length = 16, .format_record = testing::FormatRecord{}.ToBytes()};
+  EXPECT_EQ(Bytes(output.begin(), output.begin() + 44), without_sizes.ToBytes());
 }
 
 TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
   WriteFile(dir / "in.iff", example);
-  testing::ProcessOptions closed;
-  closed.close_stdout = true;
+  ProcessOptions closed;
+  closed.standard_output = testing::StandardOutput::Closed;
   const auto result = Run({"in.iff", "out.wav"}, closed);
   EXPECT_EQ(result.exit_code, 217);
   EXPECT_EQ(result.err, "orvatel: cannot write to standard output: I/O error 9 (Bad file descriptor)\n");
@@ -248,20 +227,19 @@ TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
 TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   WriteFile(dir / "in.iff", example);
   ASSERT_EQ(::chmod((dir / "in.iff").c_str(), 0444), 0);
-  std::vector<std::string> command = testing::BuiltProgram(kProgram);
+  std::string program = kProgram;
   if (::geteuid() == 0) {
-    // Root may write anything; run as an ordinary user so the permission counts.
+    // Root may write anything; the run is an ordinary user's so the permission counts.
     // The program is copied beside the files: the build folder may be closed to that user.
-    const std::string copy = dir / "orvatel";
-    std::filesystem::copy_file(kProgram, copy);
+    program = dir / "orvatel";
+    std::filesystem::copy_file(kProgram, program);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    command = testing::BuiltProgram(copy);
-    command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
   }
-  testing::ProcessOptions in_folder;
-  in_folder.working_directory = dir.path();
-  const auto result = RunProcess(command, {"in.iff", "out.wav"}, in_folder);
-  EXPECT_EQ(result.out, kBanner + "Converting in.iff into out.wav ...\r\n" + kDone) << result.err;
+  ProcessOptions as_user;
+  as_user.working_directory = dir.path();
+  as_user.unprivileged = true;
+  const auto result = testing::RunProcess(testing::BuiltProgram(program), {"in.iff", "out.wav"}, as_user);
+  EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone) << result.err;
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);
 }
 

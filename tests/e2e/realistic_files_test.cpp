@@ -10,6 +10,7 @@
 #include <random>
 
 #include "built_program.hpp"
+#include "expected_texts.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
@@ -86,7 +87,7 @@ TEST(ShippedExampleTest, ConvertsAndIsWhatTheGeneratorMakes) {
 
   const auto result = testing::RunProcess(testing::BuiltProgram(ORVATEL_PROGRAM), {ORVATEL_EXAMPLE, dir / "chime.wav"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_TRUE(result.out.ends_with("Done !\r\n"));
+  EXPECT_TRUE(result.out.ends_with(testing::expected::kDone));
   EXPECT_EQ(testing::ReadFile(dir / "chime.wav").size(), testing::ReadFile(ORVATEL_EXAMPLE).size());
 }
 

@@ -20,10 +20,10 @@ class StandardOutputTest : public FaultTest, public ::testing::WithParamInterfac
 
 // The banner is the first write, so it is the one that fails.
 TEST_P(StandardOutputTest, FailsAtTheBannerAndConvertsNothing) {
-  ChildSetup setup;
-  setup.standard_output = GetParam().standard_output;
-  setup.output_file = GetParam().output_file;
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ProcessOptions options;
+  options.standard_output = GetParam().standard_output;
+  options.output_file = GetParam().output_file;
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   EXPECT_EQ(result.err, GetParam().error_line);
   EXPECT_FALSE(Exists("out.wav"));
@@ -46,12 +46,12 @@ TEST_F(FaultTest, LimitReachedWhileReportingDone) {
   const Bytes earlier_runs(64 * 1024, std::byte{'.'});
   testing::WriteFile(Path("console.log"), earlier_runs);
   const std::string before_done = ConvertingOutput("in.iff", "out.wav");
-  ChildSetup setup;
-  setup.standard_output = StandardOutput::File;
-  setup.output_file = Path("console.log");
-  setup.file_size_limit = earlier_runs.size() + before_done.size() + 3;  // room for "Don"
+  ProcessOptions options;
+  options.standard_output = StandardOutput::File;
+  options.output_file = Path("console.log");
+  options.file_size_limit = earlier_runs.size() + before_done.size() + 3;  // room for "Don"
 
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   EXPECT_EQ(result.err, "orvatel: cannot write to standard output: Disk full (File too large)\n");
   EXPECT_EQ(testing::ReadFile(Path("console.log")),

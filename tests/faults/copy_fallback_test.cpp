@@ -21,15 +21,15 @@ class CopyFallbackTest : public FaultTest, public ::testing::WithParamInterface<
 
 TEST_P(CopyFallbackTest, ConvertsAllTheSame) {
   PutSample(LargeSample(300'000));
-  ChildSetup setup;
-  setup.environment = Preloading(ORVATEL_COPY_RANGE_FAULT);
-  setup.environment.push_back("ORVATEL_COPY_RANGE_FAULT=" + std::to_string(GetParam().error) + ":" +
-                              std::to_string(GetParam().budget) + ":" + Path("witness"));
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ProcessOptions options;
+  options.preload = ORVATEL_COPY_RANGE_FAULT;
+  options.environment = {"ORVATEL_COPY_RANGE_FAULT=" + std::to_string(GetParam().error) + ":" +
+                         std::to_string(GetParam().budget) + ":" + Path("witness")};
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ASSERT_TRUE(Exists("witness")) << "copy_file_range never failed";
 
   EXPECT_EQ(result.exit_code, 0) << Describe(result);
-  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + "Done !\r\n");
+  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
 }

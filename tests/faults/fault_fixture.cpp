@@ -2,19 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <stdexcept>
 
 namespace orvatel::faults {
 
 std::string ConvertingOutput(const std::string& input, const std::string& output) {
-  return kBanner + "Converting " + input + " into " + output + " ...\r\n";
-}
-
-Bytes WaveTemplate() {
-  using testing::ToBytes;
-  return testing::Join({ToBytes("RIFF"), Bytes(4), ToBytes("WAVEfmt "), Bytes(20), ToBytes("data"), Bytes(4)});
+  return testing::expected::kBanner + testing::expected::Converting(input, output);
 }
 
 Bytes LargeSample(std::uint32_t declared_length) {
@@ -23,13 +18,6 @@ Bytes LargeSample(std::uint32_t declared_length) {
   const testing::FormatRecord format{.channels = 1, .sample_rate = 22050};
   return testing::SampleContainer(
       {testing::Chunk("FRMT", format.ToBytes()), testing::ChunkDeclaring("DATA", declared_length, samples)});
-}
-
-std::vector<std::string> Preloading(const std::string& library) {
-  // AddressSanitizer wants to be the first library loaded; the preloaded one comes first.
-  const char* asan_options = std::getenv("ASAN_OPTIONS");
-  return {"LD_PRELOAD=" + library,
-          std::string("ASAN_OPTIONS=") + (asan_options ? asan_options : "") + ":verify_asan_link_order=0"};
 }
 
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {
@@ -54,26 +42,25 @@ void FaultTest::PutSample(const Bytes& bytes) {
   ASSERT_EQ(::chmod(Path("in.iff").c_str(), 0644), 0);
 }
 
-ChildResult FaultTest::Run(const std::vector<std::string>& arguments, ChildSetup setup) {
-  if (setup.working_directory.empty()) setup.working_directory = dir.path();
-  return RunChild(ORVATEL_PROGRAM, arguments, setup);
+ProcessResult FaultTest::Run(const std::vector<std::string>& arguments, ProcessOptions options) {
+  if (options.working_directory.empty()) options.working_directory = dir.path();
+  return testing::RunProcess(ORVATEL_PROGRAM, arguments, options);
 }
 
-ChildResult FaultTest::RunUnprivileged(const std::vector<std::string>& arguments, ChildSetup setup) {
+ProcessResult FaultTest::RunUnprivileged(const std::vector<std::string>& arguments, ProcessOptions options) {
   if (::chmod(dir.path().c_str(), 0755) != 0) throw std::runtime_error("chmod failed");
   const std::string program = Path("orvatel");
   std::filesystem::copy_file(ORVATEL_PROGRAM, program, std::filesystem::copy_options::overwrite_existing);
   ::chmod(program.c_str(), 0755);
-  if (setup.working_directory.empty()) setup.working_directory = dir.path();
-  setup.unprivileged = true;
-  return RunChild(program, arguments, setup);
+  if (options.working_directory.empty()) options.working_directory = dir.path();
+  options.unprivileged = true;
+  return testing::RunProcess(program, arguments, options);
 }
 
-void FaultTest::ExpectFailure(const ChildResult& result, const std::string& before, const std::string& error_line) {
-  static const std::regex runtime_error_line("Runtime error 217 at [0-9A-F]{8}\r\n");
+void FaultTest::ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& error_line) {
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   ASSERT_TRUE(result.out.starts_with(before)) << Describe(result);
-  EXPECT_TRUE(std::regex_match(result.out.substr(before.size()), runtime_error_line)) << Describe(result);
+  EXPECT_TRUE(testing::expected::IsRuntimeErrorLine(result.out.substr(before.size()))) << Describe(result);
   EXPECT_EQ(result.err, error_line);
 }
 

@@ -5,28 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "expected_texts.hpp"
+#include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
 
 namespace orvatel::faults {
 
 using testing::Bytes;
-
-inline const std::string kBanner = "Orvatel v0.2 by Quellmor\r\n\r\n";
+using testing::ProcessOptions;
+using testing::ProcessResult;
+using testing::StandardError;
+using testing::StandardOutput;
 
 // What standard output holds once the conversion of input into output has begun.
 std::string ConvertingOutput(const std::string& input, const std::string& output);
 
-// The 44-byte template the output starts as: "RIFF", zeros, "WAVEfmt ", zeros, "data", zeros.
-Bytes WaveTemplate();
-
 // A 16-bit mono sample file with 300,000 sample bytes (more than one copy block),
 // each position telling its own byte, and this declared data length.
 Bytes LargeSample(std::uint32_t declared_length);
-
-// The environment that preloads library into the program.
-std::vector<std::string> Preloading(const std::string& library);
 
 // bytes with the range [from, to) set to zero.
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
@@ -41,15 +38,15 @@ class FaultTest : public ::testing::Test {
   // Writes the sample file in.iff (readable by everyone).
   void PutSample(const Bytes& bytes);
   // Runs the program in the test folder with these arguments.
-  ChildResult Run(const std::vector<std::string>& arguments, ChildSetup setup = {});
+  ProcessResult Run(const std::vector<std::string>& arguments, ProcessOptions options = {});
   // Runs it as an ordinary user (nobody) when the tests run as root, since root
   // ignores permissions: from a copy of the program that user may execute, in a
   // folder that user may read.
-  ChildResult RunUnprivileged(const std::vector<std::string>& arguments, ChildSetup setup = {});
+  ProcessResult RunUnprivileged(const std::vector<std::string>& arguments, ProcessOptions options = {});
 
   // A failed run: exit code 217, standard output `before` followed by exactly one
   // "Runtime error 217 at XXXXXXXX" line, and standard error exactly `error_line`.
-  static void ExpectFailure(const ChildResult& result, const std::string& before, const std::string& error_line);
+  static void ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& error_line);
 
   std::string Path(const std::string& name) const { return dir / name; }
   bool Exists(const std::string& name) const;

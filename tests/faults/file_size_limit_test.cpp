@@ -8,6 +8,7 @@
 // moment one chosen write begins, and the kernel's own limit strikes right there.
 #include "conversion_model.hpp"
 #include "fault_fixture.hpp"
+#include "wave_header.hpp"
 
 namespace orvatel::faults {
 namespace {
@@ -39,7 +40,7 @@ Bytes FinishedWithDataLength(std::string_view four_bytes) {
 
 struct LimitCase {
   const char* name;
-  std::optional<rlim_t> limit_from_start;  // the limit the program starts with, or
+  std::optional<std::uint64_t> limit_from_start;  // the limit the program starts with, or
   std::string trigger;                     // "offset:occurrence:limit": lowered at that write
   Bytes expected_output;
 };
@@ -50,13 +51,13 @@ class FileSizeLimitTest : public FaultTest, public ::testing::WithParamInterface
 
 TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
   PutSample(LimitSample());
-  ChildSetup setup;
-  setup.file_size_limit = GetParam().limit_from_start;
+  ProcessOptions options;
+  options.file_size_limit = GetParam().limit_from_start;
   if (!GetParam().trigger.empty()) {
-    setup.environment = Preloading(ORVATEL_FSIZE_TRIGGER);
-    setup.environment.push_back("ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger);
+    options.preload = ORVATEL_FSIZE_TRIGGER;
+    options.environment = {"ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger};
   }
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
 
   EXPECT_EQ(result.signal, 0) << Describe(result);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     Writes, FileSizeLimitTest,
     ::testing::Values(
         LimitCase{"NoByteOfTheTemplate", std::nullopt, "0:1:0", {}},
-        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(WaveTemplate(), 30)},
+        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(testing::WaveTemplate(), 30)},
         // The template and the format record fit; the first sample byte does not.
         LimitCase{"RightAfterTheHeader", std::nullopt, "0:1:44", Prefix(BeforePatches(), 44)},
         // The limit in force from the start, as a shell's "ulimit -f" sets it.

@@ -40,7 +40,7 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
   const OutputCase& c = GetParam();
   c.prepare(dir.path());
   const std::vector<std::string> arguments{"in.iff", c.output};
-  const ChildResult result = c.unprivileged ? RunUnprivileged(arguments) : Run(arguments);
+  const ProcessResult result = c.unprivileged ? RunUnprivileged(arguments) : Run(arguments);
 
   ExpectFailure(result, ConvertingOutput("in.iff", c.output), c.error_line);
   const fs::path output = Path(c.output);
@@ -96,9 +96,9 @@ TEST_F(FaultTest, TooManyOpenFiles) {
     // run starts: with one free descriptor it fails there, on its own account.
     GTEST_SKIP() << "the sanitizers' runtime needs two spare descriptors";
   }
-  ChildSetup setup;
-  setup.open_files_limit = 4;  // standard input, output and error, and the sample file
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ProcessOptions options;
+  options.open_files_limit = 4;  // standard input, output and error, and the sample file
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot create 'out.wav': Too many open files (Too many open files)\n");
   EXPECT_FALSE(Exists("out.wav"));

@@ -21,12 +21,12 @@ class ProgressLineTest : public FaultTest {
   }
 
   // 64 KiB every 50 ms: 32 steps, about 1.6 s for the whole copy.
-  ChildResult RunSlowly(StandardError standard_error, ChildSetup setup = {}) {
-    setup.environment = Preloading(ORVATEL_SLOW_COPY);
-    setup.environment.push_back("ORVATEL_SLOW_COPY=65536:50");
-    setup.standard_error = standard_error;
-    setup.error_file = Path("stderr.txt");
-    return Run({"in.iff", "out.wav"}, setup);
+  ProcessResult RunSlowly(StandardError standard_error, ProcessOptions options = {}) {
+    options.preload = ORVATEL_SLOW_COPY;
+    options.environment = {"ORVATEL_SLOW_COPY=65536:50"};
+    options.standard_error = standard_error;
+    options.error_file = Path("stderr.txt");
+    return Run({"in.iff", "out.wav"}, options);
   }
 };
 
@@ -36,18 +36,18 @@ const std::regex kDrawnThenErased(
     R"(((\r {0,2}\d{1,3}% of 2\.0 MiB, \d+\.\d MiB/s, (\d+ s left|time left unknown)) *)+\r +\r)");
 
 TEST_F(ProgressLineTest, ShowsOnATerminalAndIsGoneBeforeDone) {
-  const ChildResult result = RunSlowly(StandardError::Terminal);
+  const ProcessResult result = RunSlowly(StandardError::Terminal);
   EXPECT_EQ(result.exit_code, 0) << Describe(result);
-  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + "Done !\r\n");
+  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
   EXPECT_TRUE(std::regex_match(result.err, kDrawnThenErased)) << Describe(result);
   EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
 }
 
 TEST_F(ProgressLineTest, IsErasedBeforeAFailureIsReported) {
-  ChildSetup limited;
+  ProcessOptions limited;
   // Reached after about 28 of the 32 steps, well after the line has appeared.
   limited.file_size_limit = kSampleBytes / 8 * 7;
-  const ChildResult result = RunSlowly(StandardError::Terminal, limited);
+  const ProcessResult result = RunSlowly(StandardError::Terminal, limited);
   const std::string error_line = "orvatel: cannot write 'out.wav': Disk full (File too large)\n";
   ASSERT_TRUE(result.err.ends_with(error_line)) << Describe(result);
   EXPECT_TRUE(std::regex_match(result.err.substr(0, result.err.size() - error_line.size()), kDrawnThenErased))
@@ -57,9 +57,9 @@ TEST_F(ProgressLineTest, IsErasedBeforeAFailureIsReported) {
 
 TEST_F(ProgressLineTest, NeverWhenStandardErrorIsAPipeOrAFile) {
   for (const StandardError standard_error : {StandardError::Pipe, StandardError::File}) {
-    const ChildResult result = RunSlowly(standard_error);
+    const ProcessResult result = RunSlowly(standard_error);
     EXPECT_EQ(result.exit_code, 0) << Describe(result);
-    EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + "Done !\r\n");
+    EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
     EXPECT_EQ(result.err, "");
   }
   EXPECT_EQ(testing::ReadFile(Path("stderr.txt")), testing::Bytes{});

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "fault_fixture.hpp"
+#include "wave_header.hpp"
 
 namespace orvatel::faults {
 namespace {
@@ -40,7 +41,7 @@ class NotARegularFileTest : public FaultTest, public ::testing::WithParamInterfa
 
 TEST_P(NotARegularFileTest, RefusedWithoutHangingOrWriting) {
   GetParam().prepare(dir.path());
-  const ChildResult result = Run({GetParam().input, "out.wav"});
+  const ProcessResult result = Run({GetParam().input, "out.wav"});
   EXPECT_FALSE(result.hung);
   ExpectFailure(result, ConvertingOutput(GetParam().input, "out.wav"), GetParam().error_line);
   EXPECT_FALSE(Exists("out.wav"));
@@ -89,10 +90,8 @@ class HugeSampleTest : public FaultTest {
 
   // The template with the fmt length and the format record: nothing copied, no sizes.
   Bytes HeaderOnly() const {
-    Bytes header = WaveTemplate();
-    header[16] = std::byte{16};
-    std::copy(sample.begin() + 20, sample.begin() + 36, header.begin() + 20);
-    return header;
+    return testing::WaveHeader{.format_length = 16, .format_record = Bytes(sample.begin() + 20, sample.begin() + 36)}
+        .ToBytes();
   }
 
   struct stat before_ {};
@@ -102,7 +101,7 @@ constexpr std::uint64_t kLargestWave = 0xFFFF'FFFFull;
 
 TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave + 1));
-  const ChildResult result = Run({"in.iff", "out.wav"});
+  const ProcessResult result = Run({"in.iff", "out.wav"});
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 4294967296 bytes; "
                 "the format holds at most 4294967295)\n");
@@ -111,7 +110,7 @@ TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
 
 TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(5ull << 30));
-  const ChildResult result = Run({"in.iff", "out.wav"});
+  const ProcessResult result = Run({"in.iff", "out.wav"});
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
                 "the format holds at most 4294967295)\n");
@@ -122,9 +121,9 @@ TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
 // limit stops the copy early, so that 4 GiB are not really written.
 TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave));
-  ChildSetup setup;
-  setup.file_size_limit = 44 + 65'536;
-  const ChildResult result = Run({"in.iff", "out.wav"}, setup);
+  ProcessOptions options;
+  options.file_size_limit = 44 + 65'536;
+  const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
   Bytes expected = HeaderOnly();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "wave_header.hpp"
+
 namespace orvatel::testing {
 namespace {
 
@@ -34,8 +36,7 @@ ModelResult ModelConversion(std::span<const std::byte> sample) {
   if (!f || *f + 8 >= length) return Failed(kReadBeyondEnd);
   if (sample[*f + 8] != std::byte{1}) return {ModelOutcome::NotPcm, 0, {}};
 
-  Bytes out = Join({ToBytes("RIFF"), Bytes(4), ToBytes("WAVEfmt "), Bytes(20), ToBytes("data"), Bytes(4)});
-  out[16] = std::byte{16};
+  Bytes out = WaveHeader{.format_length = 16}.ToBytes();
   std::size_t copied = 0;
   for (; copied < 16 && *f + 8 + copied < length; ++copied) out[20 + copied] = sample[*f + 8 + copied];
   if (copied < 16) return Failed(kReadBeyondEnd, out);

@@ -11,6 +11,7 @@
 #include "recorded_run.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
+#include "wave_header.hpp"
 
 namespace orvatel {
 namespace {
@@ -115,10 +116,7 @@ TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
   testing::TempDir dir;
   WriteFile(dir / "in.iff", testing::SmallExample());
   ASSERT_EQ(Convert(dir / "in.iff", dir / "out.wav").outcomes, std::vector{Outcome::Done});
-  const Bytes expected = Join({ToBytes("RIFF\x28\0\0\0WAVEfmt \x10\0\0\0"sv),
-                               ToBytes("\x01\x00\x01\x00\x44\xAC\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00"sv),
-                               ToBytes("data\x04\0\0\0\x11\x22\x33\x44"sv)});
-  EXPECT_EQ(ReadFile(dir / "out.wav"), expected);
+  EXPECT_EQ(ReadFile(dir / "out.wav"), testing::SmallExampleWave());
 }
 
 TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
@@ -133,10 +131,9 @@ TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
 
   const RunResult result = Convert(input, dir / "out.wav");
   EXPECT_EQ(result.failure_code, io_code::kWaveTooLarge);
-  const Bytes output = ReadFile(dir / "out.wav");
-  ASSERT_EQ(output.size(), 44u);  // header and format record, nothing copied
-  EXPECT_EQ(Bytes(output.begin() + 20, output.begin() + 36), Bytes(head.begin() + 20, head.begin() + 36));
-  EXPECT_EQ(Bytes(output.begin() + 40, output.end()), Bytes(4));
+  // The header with the format record, no sizes, nothing copied.
+  const testing::WaveHeader header_only{.format_length = 16, .format_record = Bytes(head.begin() + 20, head.begin() + 36)};
+  EXPECT_EQ(ReadFile(dir / "out.wav"), header_only.ToBytes());
 }
 
 }  // namespace

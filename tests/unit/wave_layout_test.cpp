@@ -3,18 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "sample_builder.hpp"
+#include "wave_header.hpp"
 
 namespace orvatel::wave {
 namespace {
 
 using testing::Bytes;
-using testing::ToBytes;
 
 TEST(WaveLayoutTest, TemplateIsTheBareCanonicalHeader) {
   const Header header = WaveHeaderTemplate();
-  const Bytes expected = testing::Join(
-      {ToBytes("RIFF"), Bytes(4), ToBytes("WAVEfmt "), Bytes(20), ToBytes("data"), Bytes(4)});
-  EXPECT_EQ(Bytes(header.begin(), header.end()), expected);
+  EXPECT_EQ(Bytes(header.begin(), header.end()), testing::WaveTemplate());
 }
 
 TEST(WaveLayoutTest, SizesAndByteOrder) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_texts.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
@@ -26,7 +27,7 @@ using testing::ProcessResult;
 using testing::RunProcess;
 using testing::TempDir;
 
-constexpr char kLaunchingOutput[] = "Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r\n";
+const std::string kLaunchingOutput = testing::expected::kBanner + testing::expected::kLaunchingWindow;
 constexpr char kNoWindow[] = "orvatel: cannot open the window: ";
 
 // Runs program through env(1): unset lists the variables to remove, then the
@@ -117,7 +118,7 @@ TEST_F(ModuleLookup, FindsTheModuleInTheInstalledLibraryFolder) {
   fs::copy_file(FAKE_WINDOW_MODULE, installed_);
   const ProcessResult result = Launch();
   EXPECT_EQ(result.exit_code, 42);
-  EXPECT_EQ(result.out, std::string(kLaunchingOutput) + "fake window from " + installed_.string() +
+  EXPECT_EQ(result.out, kLaunchingOutput + "fake window from " + installed_.string() +
                             ", 1 argument(s), program " + program_.string() + "\n");
 }
 
@@ -176,7 +177,7 @@ TEST(ConsoleConversion, LoadsNoQt) {
   const ProcessResult result = RunWithLoaderReport(reports, {"QT_QPA_PLATFORM=offscreen"},
                                                    {folder / "tiny.iff", folder / "tiny.wav"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_TRUE(result.out.ends_with("Done !\r\n")) << result.out;
+  ASSERT_TRUE(result.out.ends_with(testing::expected::kDone)) << result.out;
   const std::string report = LoaderReport(reports);
   ASSERT_NE(report.find("calling init"), std::string::npos) << "the loader reported nothing";
   EXPECT_EQ(report.find("libQt6"), std::string::npos) << report;

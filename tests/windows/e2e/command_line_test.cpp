@@ -13,6 +13,8 @@
 namespace orvatel::e2e {
 namespace {
 
+using namespace testing::expected;
+
 struct CommandCase {
   const char* name;
   std::wstring line;    // the whole raw command line, the program's own name first

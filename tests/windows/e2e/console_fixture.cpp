@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include <iomanip>
-#include <regex>
 #include <stdexcept>
 
 #include "conversion_model.hpp"
+#include "expected_texts.hpp"
 #include "file_bytes.hpp"
 
 namespace orvatel::e2e {
@@ -19,8 +19,6 @@ std::filesystem::path ProgramPath() {
   own.resize(::GetModuleFileNameW(nullptr, own.data(), static_cast<DWORD>(own.size())));
   return (std::filesystem::path(own).parent_path() / ORVATEL_PROGRAM_FROM_TESTS).lexically_normal();
 }
-
-const std::regex kRuntimeErrorLine("Runtime error 217 at [0-9A-F]{8}\r\n");
 
 }  // namespace
 
@@ -64,7 +62,7 @@ void ConsoleTest::ExpectFailure(const testing::LaunchResult& result, const std::
   EXPECT_EQ(result.exit_code, 217u);
   EXPECT_EQ(result.err, err);
   ASSERT_TRUE(result.out.starts_with(out_before)) << result.out;
-  EXPECT_TRUE(std::regex_match(result.out.substr(out_before.size()), kRuntimeErrorLine)) << result.out;
+  EXPECT_TRUE(testing::expected::IsRuntimeErrorLine(result.out.substr(out_before.size()))) << result.out;
 }
 
 std::string Utf8(const std::wstring& name) {

@@ -12,9 +12,12 @@
 
 #include "console_fixture.hpp"
 #include "expected_texts.hpp"
+#include "system_text.hpp"
 
 namespace orvatel::e2e {
 namespace {
+
+using namespace testing::expected;
 
 struct FailureCase {
   const char* name;
@@ -45,8 +48,6 @@ TEST_P(FailureTest, EndsWithRuntimeErrorAndChangesNothing) {
   ExpectFailure(result, kBanner + GetParam().converting, ErrorLine(GetParam()));
   EXPECT_EQ(Contents(), before);
 }
-
-const std::string kForHelp = " (for help: orvatel /?)";
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailureTest,

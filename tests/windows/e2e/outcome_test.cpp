@@ -11,6 +11,7 @@ namespace orvatel::e2e {
 namespace {
 
 using namespace std::string_literals;
+using namespace testing::expected;
 using testing::Bytes;
 
 struct OutcomeCase {
@@ -51,10 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"Done", testing::SmallExample(), kDone},
         OutcomeCase{"DoneOverSeveralBlocks", SampleOverSeveralBlocks(), kDone},
-        OutcomeCase{"Empty", {}, "Error: Empty file !\r\nError !  This is not a valid WAVE file\r\n"},
-        OutcomeCase{"NotValid", testing::ToBytes("FORM\0\0\0\x04WAVE"s), "Error !  This is not a valid WAVE file\r\n"},
-        OutcomeCase{"NotPcm", testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")),
-                    "Error !  This is not an uncompressed IFF audio file.\r\n"}),
+        OutcomeCase{"Empty", {}, kEmptyFile + kNotValid},
+        OutcomeCase{"NotValid", testing::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
+        OutcomeCase{"NotPcm", testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")), kNotPcm}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -8,9 +8,12 @@
 
 #include "console_fixture.hpp"
 #include "expected_texts.hpp"
+#include "system_text.hpp"
 
 namespace orvatel::e2e {
 namespace {
+
+using namespace testing::expected;
 
 // True when this process may open a read-only file for writing after all: Wine
 // keeps the read-only attribute as the Unix file mode, which root passes.

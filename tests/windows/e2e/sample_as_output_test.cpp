@@ -14,9 +14,12 @@
 
 #include "console_fixture.hpp"
 #include "expected_texts.hpp"
+#include "system_text.hpp"
 
 namespace orvatel::e2e {
 namespace {
+
+using namespace testing::expected;
 
 struct SpellingCase {
   const char* name;

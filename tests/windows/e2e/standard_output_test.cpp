@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "console_fixture.hpp"
-#include "expected_texts.hpp"
+#include "system_text.hpp"
 
 namespace orvatel::e2e {
 namespace {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "expected_texts.hpp"
+#include "system_text.hpp"
 
 namespace orvatel::e2e {
 
