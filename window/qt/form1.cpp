@@ -7,7 +7,10 @@
 #include <QPushButton>
 
 #include <exception>
+#include <string_view>
 
+#include "bare_extension.hpp"
+#include "form_layout.hpp"
 #include "io_error.hpp"
 #include "message_boxes.hpp"
 #include "run_conversion.hpp"
@@ -17,32 +20,18 @@
 namespace orvatel::window {
 namespace {
 
-// Sizes in pixels, used as they stand whatever the screen's resolution.
-constexpr QSize kClientSize(372, 104);
-constexpr QRect kProgressGeometry(16, 16, 337, 25);
-constexpr int kButtonTop = 56;
-constexpr QSize kButtonSize(137, 33);
-constexpr int kConvertButtonLeft = 16;
-constexpr int kQuitButtonLeft = 216;
-// "MS Sans Serif" at 8 points on a 96 dpi screen; the font system picks the
-// nearest family it has.
-constexpr char kFontFamily[] = "MS Sans Serif";
-constexpr int kFontPixelSize = 11;
+QRect Rect(const form_layout::Bounds& bounds) { return QRect(bounds.left, bounds.top, bounds.width, bounds.height); }
 
-// Qt drops one leading dot of a default suffix by itself; the "*" of a pattern
-// would end up in the file name.
-QString DialogSuffix(const char* extension) {
-  QString suffix = QString::fromLatin1(extension);
-  while (suffix.startsWith(u'*') || suffix.startsWith(u'.')) suffix.remove(0, 1);
-  return suffix;
-}
+// The texts are ASCII, taken as Latin-1 as the form's other texts are.
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Qt writes a filter as "description (pattern)".
 QFileDialog* CreateFileDialog(QWidget* owner, const FileDialogTexts& texts) {
   auto* dialog = new QFileDialog(owner, QString::fromLatin1(texts.title));
   dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(texts.filter_description),
                                                       QString::fromLatin1(texts.filter_pattern)));
-  dialog->setDefaultSuffix(DialogSuffix(texts.default_extension));
+  // Qt would keep the "*" of a pattern in the file name.
+  dialog->setDefaultSuffix(Latin1(BareExtension(texts.default_extension)));
   // Qt's own dialog, the same on every desktop (and drivable by the tests).
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   return dialog;
@@ -56,14 +45,14 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromLatin1(kFormCaption));
-  QFont font(QString::fromLatin1(kFontFamily));
-  font.setPixelSize(kFontPixelSize);
+  QFont font(QString::fromLatin1(form_layout::kFontFamily));
+  font.setPixelSize(form_layout::kFontPixelSize);
   setFont(font);
-  setFixedSize(kClientSize);
+  setFixedSize(form_layout::kClientSize.width, form_layout::kClientSize.height);
 
   Progress = CreateProgress();
-  BoutonQuitter = CreateButton(kQuitCaption, kQuitButtonLeft);
-  WavBtn = CreateButton(kConvertCaption, kConvertButtonLeft);
+  BoutonQuitter = CreateButton(kQuitCaption, form_layout::kQuitButton);
+  WavBtn = CreateButton(kConvertCaption, form_layout::kConvertButton);
   OpenDialog = CreateOpenDialog();
   SaveDialog = CreateSaveDialog();
 
@@ -75,7 +64,7 @@ TForm1::TForm1(QWidget* parent)
 
 QProgressBar* TForm1::CreateProgress() {
   auto* progress = new QProgressBar(this);
-  progress->setGeometry(kProgressGeometry);
+  progress->setGeometry(Rect(form_layout::kProgress));
   progress->setRange(0, 100);
   progress->setValue(0);
   progress->setTextVisible(false);
@@ -83,9 +72,9 @@ QProgressBar* TForm1::CreateProgress() {
   return progress;
 }
 
-QPushButton* TForm1::CreateButton(const char* caption, int left) {
+QPushButton* TForm1::CreateButton(const char* caption, const form_layout::Bounds& bounds) {
   auto* button = new QPushButton(QString::fromLatin1(caption), this);
-  button->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));
+  button->setGeometry(Rect(bounds));
   // Enter clicks the focused button, as Space does.
   button->setAutoDefault(true);
   return button;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "form_layout.hpp"
 #include "one_time_centring.hpp"
 
 class QFileDialog;
@@ -23,15 +24,17 @@ class TForm1 : public QWidget {
 
   // The components, created in the order Progress, BoutonQuitter, WavBtn,
   // OpenDialog, SaveDialog and owned by the form.
-  QProgressBar* Progress = nullptr;
-  QPushButton* BoutonQuitter = nullptr;
-  QFileDialog* OpenDialog = nullptr;
-  QPushButton* WavBtn = nullptr;
-  QFileDialog* SaveDialog = nullptr;
+  QProgressBar* Progress = nullptr;      // the progress bar, 0 to 100, across the top
+  QPushButton* BoutonQuitter = nullptr;  // the "Quit" button, which has the focus first
+  QFileDialog* OpenDialog = nullptr;     // the dialog that asks for the sample file
+  QPushButton* WavBtn = nullptr;         // the "Select and convert" button
+  QFileDialog* SaveDialog = nullptr;     // the dialog that asks for the output name
 
  public Q_SLOTS:
-  // Asks for the sample file and the output name, then converts.
+  // "Select and convert" clicked: asks for the sample file and the output
+  // name, then converts.
   void WavBtnClick();
+  // "Quit" clicked: closes the window.
   void BoutonQuitterClick();
 
  private:
@@ -41,7 +44,7 @@ class TForm1 : public QWidget {
   };
 
   QProgressBar* CreateProgress();
-  QPushButton* CreateButton(const char* caption, int left);
+  QPushButton* CreateButton(const char* caption, const form_layout::Bounds& bounds);
   QFileDialog* CreateOpenDialog();
   QFileDialog* CreateSaveDialog();
 

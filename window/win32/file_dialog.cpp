@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bare_extension.hpp"
 #include "wide_text.hpp"
 
 namespace orvatel::window {
@@ -25,13 +26,8 @@ std::wstring FilterList(const FileDialogTexts& texts) {
 }
 
 // The dialog appends lpstrDefExt itself after a dot, and only its first three
-// characters, so it wants "iff", not "*.iff" or ".wav". The Linux window strips
-// the same leading characters for Qt.
-std::wstring BareExtension(const char* extension) {
-  std::wstring bare = WideFromUtf8(extension);
-  const std::size_t start = bare.find_first_not_of(L"*.");
-  return start == std::wstring::npos ? std::wstring() : bare.substr(start);
-}
+// characters.
+std::wstring DialogExtension(const char* extension) { return WideFromUtf8(BareExtension(extension)); }
 
 }  // namespace
 
@@ -39,12 +35,12 @@ FileDialog::FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD opti
     : purpose_(purpose),
       title_(WideFromUtf8(texts.title)),
       filter_(FilterList(texts)),
-      default_extension_(BareExtension(texts.default_extension)),
+      default_extension_(DialogExtension(texts.default_extension)),
       options_(options) {}
 
 bool FileDialog::Execute(HWND owner) {
   std::vector<wchar_t> name(kNameCapacity, L'\0');
-  FileName.copy(name.data(), name.size() - 1);
+  ChosenName.copy(name.data(), name.size() - 1);
 
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -66,7 +62,7 @@ bool FileDialog::Execute(HWND owner) {
     std::snprintf(words, sizeof words, "the file dialog cannot show (error 0x%lX)", static_cast<unsigned long>(error));
     throw std::runtime_error(words);
   }
-  FileName = name.data();
+  ChosenName = name.data();
   return true;
 }
 

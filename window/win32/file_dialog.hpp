@@ -17,12 +17,14 @@ class FileDialog {
 
   FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD options);
 
-  // Shows the dialog modal to owner, with FileName preselected. True when the
-  // user accepts, with the chosen file in FileName; false, FileName unchanged,
-  // when they cancel. Raises std::runtime_error when the dialog cannot show.
+  // Shows the dialog modal to owner, with ChosenName preselected. True when
+  // the user accepts, with the chosen file in ChosenName; false, ChosenName
+  // unchanged, when they cancel. Raises std::runtime_error when the dialog
+  // cannot show.
   bool Execute(HWND owner);
 
-  std::wstring FileName;
+  // The file name the dialog starts from, and the one chosen last.
+  std::wstring ChosenName;
 
  private:
   Purpose purpose_;

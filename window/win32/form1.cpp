@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
+#include "form_layout.hpp"
 #include "io_error.hpp"
 #include "message_boxes.hpp"
 #include "run_conversion.hpp"
@@ -25,19 +27,9 @@ constexpr wchar_t kFormClassName[] = L"TForm1";
 constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW;
 
-// Sizes in pixels, used as they stand: the manifest declares the program DPI
-// aware, so the system does not scale them.
-constexpr int kClientWidth = 372;
-constexpr int kClientHeight = 104;
-constexpr RECT kProgressBounds{16, 16, 16 + 337, 16 + 25};
-constexpr int kButtonTop = 56;
-constexpr int kButtonWidth = 137;
-constexpr int kButtonHeight = 33;
-constexpr int kConvertButtonLeft = 16;
-constexpr int kQuitButtonLeft = 216;
-// "MS Sans Serif" at 8 points on a 96 dpi screen.
-constexpr wchar_t kFontFace[] = L"MS Sans Serif";
-constexpr int kFontHeight = -11;
+// The manifest declares the program DPI aware, so the system does not scale
+// the layout's pixels.
+RECT Rect(const form_layout::Bounds& bounds) { return RECT{bounds.left, bounds.top, bounds.right(), bounds.bottom()}; }
 
 // Control identifiers, clear of IDOK and IDCANCEL, which the dialog keys
 // (Enter without a default button, Escape) send and the form ignores.
@@ -70,7 +62,7 @@ void RegisterFormClass(WNDPROC procedure) {
 // width - window width) div 2 and the same for the top, but never off the
 // screen's top left corner.
 RECT CentredWindowBounds() {
-  RECT bounds{0, 0, kClientWidth, kClientHeight};
+  RECT bounds{0, 0, form_layout::kClientSize.width, form_layout::kClientSize.height};
   CheckSystemCall(::AdjustWindowRectEx(&bounds, kFormStyle, FALSE, kFormExStyle));
   const int width = bounds.right - bounds.left;
   const int height = bounds.bottom - bounds.top;
@@ -79,10 +71,12 @@ RECT CentredWindowBounds() {
   return RECT{left, top, left + width, top + height};
 }
 
+// A negative height asks for the characters' height, not the cell's.
 FontHandle CreateFormFont() {
-  const HFONT font = ::CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+  const std::wstring family = WideFromUtf8(form_layout::kFontFamily);
+  const HFONT font = ::CreateFontW(-form_layout::kFontPixelSize, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_DONTCARE, family.c_str());
   CheckSystemCall(font != nullptr);
   return FontHandle(font);
 }
@@ -93,8 +87,8 @@ TForm1::TForm1() {
   font_ = CreateFormFont();
   CreateForm();
   Progress = CreateProgress();
-  BoutonQuitter = CreateButton(kQuitCaption, kQuitButtonLeft, kQuitId);
-  WavBtn = CreateButton(kConvertCaption, kConvertButtonLeft, kConvertId);
+  BoutonQuitter = CreateButton(kQuitCaption, form_layout::kQuitButton, kQuitId);
+  WavBtn = CreateButton(kConvertCaption, form_layout::kConvertButton, kConvertId);
   OpenDialog = CreateOpenDialog();
   SaveDialog = CreateSaveDialog();
   focused_button_ = BoutonQuitter;
@@ -126,16 +120,16 @@ HWND TForm1::CreateControl(const wchar_t* control_class, const char* text, DWORD
 
 // Not a tab stop: the focus goes only to the buttons.
 HWND TForm1::CreateProgress() {
-  const HWND progress = CreateControl(PROGRESS_CLASSW, "", WS_CHILD | WS_VISIBLE, kProgressBounds, kProgressId);
+  const HWND progress = CreateControl(PROGRESS_CLASSW, "", WS_CHILD | WS_VISIBLE, Rect(form_layout::kProgress),
+                                      kProgressId);
   ::SendMessageW(progress, PBM_SETRANGE32, 0, 100);
   ::SendMessageW(progress, PBM_SETPOS, 0, 0);
   return progress;
 }
 
 // The tab order is the order of creation.
-HWND TForm1::CreateButton(const char* caption, int left, int id) {
-  const RECT bounds{left, kButtonTop, left + kButtonWidth, kButtonTop + kButtonHeight};
-  return CreateControl(WC_BUTTONW, caption, kButtonStyle | BS_PUSHBUTTON, bounds, id);
+HWND TForm1::CreateButton(const char* caption, const form_layout::Bounds& bounds, int id) {
+  return CreateControl(WC_BUTTONW, caption, kButtonStyle | BS_PUSHBUTTON, Rect(bounds), id);
 }
 
 std::unique_ptr<FileDialog> TForm1::CreateOpenDialog() {
@@ -156,9 +150,9 @@ void TForm1::Show() {
 // save dialog proposes the same name every time.
 std::optional<TForm1::FileNames> TForm1::AskFileNames() {
   if (!OpenDialog->Execute(Handle())) return std::nullopt;
-  SaveDialog->FileName = WideFromUtf8(kProposedOutputName);
+  SaveDialog->ChosenName = WideFromUtf8(kProposedOutputName);
   if (!SaveDialog->Execute(Handle())) return std::nullopt;
-  return FileNames{OpenDialog->FileName, SaveDialog->FileName};
+  return FileNames{OpenDialog->ChosenName, SaveDialog->ChosenName};
 }
 
 void TForm1::WavBtnClick() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file_dialog.hpp"
+#include "form_layout.hpp"
 #include "win32_handles.hpp"
 
 namespace orvatel::window {
@@ -28,14 +29,16 @@ class TForm1 {
 
   // The components, created in the order Progress, BoutonQuitter, WavBtn,
   // OpenDialog, SaveDialog; the controls are children of the window.
-  HWND Progress = nullptr;
-  HWND BoutonQuitter = nullptr;
-  std::unique_ptr<FileDialog> OpenDialog;
-  HWND WavBtn = nullptr;
-  std::unique_ptr<FileDialog> SaveDialog;
+  HWND Progress = nullptr;                 // the progress bar, 0 to 100, across the top
+  HWND BoutonQuitter = nullptr;            // the "Quit" button, which has the focus first
+  std::unique_ptr<FileDialog> OpenDialog;  // the dialog that asks for the sample file
+  HWND WavBtn = nullptr;                   // the "Select and convert" button
+  std::unique_ptr<FileDialog> SaveDialog;  // the dialog that asks for the output name
 
-  // Asks for the sample file and the output name, then converts.
+  // "Select and convert" clicked: asks for the sample file and the output
+  // name, then converts.
   void WavBtnClick();
+  // "Quit" clicked: closes the window.
   void BoutonQuitterClick();
 
  private:
@@ -47,7 +50,7 @@ class TForm1 {
   void CreateForm();
   HWND CreateControl(const wchar_t* control_class, const char* text, DWORD style, const RECT& bounds, int id);
   HWND CreateProgress();
-  HWND CreateButton(const char* caption, int left, int id);
+  HWND CreateButton(const char* caption, const form_layout::Bounds& bounds, int id);
   static std::unique_ptr<FileDialog> CreateOpenDialog();
   static std::unique_ptr<FileDialog> CreateSaveDialog();
 
