@@ -10,7 +10,9 @@
 // shows the same lines.
 namespace orvatel::texts {
 
-inline constexpr std::string_view kBanner = "Orvatel v0.2 by Quellmor";
+// The program's name and version, which the banner and the window's caption show.
+inline constexpr char kProgramTitle[] = "Orvatel v0.2 by Quellmor";
+inline constexpr std::string_view kBanner = kProgramTitle;
 inline constexpr std::string_view kLaunchingWindow = "Launching window...";
 // The console's default output name (the usage text and the window say "out.wav").
 inline constexpr std::string_view kDefaultOutputName = "out.iff";

@@ -9,6 +9,6 @@ namespace orvatel::window {
 
 void KeepPixelSizes() { qputenv("QT_ENABLE_HIGHDPI_SCALING", "0"); }
 
-void SetApplicationTitle() { QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle)); }
+void SetApplicationTitle() { QCoreApplication::setApplicationName(QString::fromLatin1(texts::kApplicationTitle)); }
 
 }  // namespace orvatel::window

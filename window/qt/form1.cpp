@@ -26,12 +26,12 @@ QRect Rect(const form_layout::Bounds& bounds) { return QRect(bounds.left, bounds
 QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Qt writes a filter as "description (pattern)".
-QFileDialog* CreateFileDialog(QWidget* owner, const FileDialogTexts& texts) {
-  auto* dialog = new QFileDialog(owner, QString::fromLatin1(texts.title));
-  dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(texts.filter_description),
-                                                      QString::fromLatin1(texts.filter_pattern)));
+QFileDialog* CreateFileDialog(QWidget* owner, const texts::FileDialogTexts& dialog_texts) {
+  auto* dialog = new QFileDialog(owner, QString::fromLatin1(dialog_texts.title));
+  dialog->setNameFilter(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(dialog_texts.filter_description),
+                                                      QString::fromLatin1(dialog_texts.filter_pattern)));
   // Qt would keep the "*" of a pattern in the file name.
-  dialog->setDefaultSuffix(Latin1(BareExtension(texts.default_extension)));
+  dialog->setDefaultSuffix(Latin1(BareExtension(dialog_texts.default_extension)));
   // Qt's own dialog, the same on every desktop (and drivable by the tests).
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   return dialog;
@@ -44,15 +44,15 @@ FileName FileSystemName(const QString& name) { return FileName(QFile::encodeName
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
-  setWindowTitle(QString::fromLatin1(kFormCaption));
+  setWindowTitle(QString::fromLatin1(texts::kFormCaption));
   QFont font(QString::fromLatin1(form_layout::kFontFamily));
   font.setPixelSize(form_layout::kFontPixelSize);
   setFont(font);
   setFixedSize(form_layout::kClientSize.width, form_layout::kClientSize.height);
 
   Progress = CreateProgress();
-  BoutonQuitter = CreateButton(kQuitCaption, form_layout::kQuitButton);
-  WavBtn = CreateButton(kConvertCaption, form_layout::kConvertButton);
+  BoutonQuitter = CreateButton(texts::kQuitCaption, form_layout::kQuitButton);
+  WavBtn = CreateButton(texts::kConvertCaption, form_layout::kConvertButton);
   OpenDialog = CreateOpenDialog();
   SaveDialog = CreateSaveDialog();
 
@@ -81,14 +81,14 @@ QPushButton* TForm1::CreateButton(const char* caption, const form_layout::Bounds
 }
 
 QFileDialog* TForm1::CreateOpenDialog() {
-  QFileDialog* dialog = CreateFileDialog(this, kOpenDialogTexts);
+  QFileDialog* dialog = CreateFileDialog(this, texts::kOpenDialogTexts);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFile);
   return dialog;
 }
 
 QFileDialog* TForm1::CreateSaveDialog() {
-  QFileDialog* dialog = CreateFileDialog(this, kSaveDialogTexts);
+  QFileDialog* dialog = CreateFileDialog(this, texts::kSaveDialogTexts);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -100,7 +100,7 @@ std::optional<TForm1::FileNames> TForm1::AskFileNames() {
   if (OpenDialog->exec() != QDialog::Accepted) return std::nullopt;
   chosen_sample_ = OpenDialog->selectedFiles().value(0);
 
-  SaveDialog->selectFile(QString::fromLatin1(kProposedOutputName));
+  SaveDialog->selectFile(QString::fromLatin1(texts::kProposedOutputName));
   if (SaveDialog->exec() != QDialog::Accepted) return std::nullopt;
   return FileNames{chosen_sample_, SaveDialog->selectedFiles().value(0)};
 }

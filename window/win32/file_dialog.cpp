@@ -17,10 +17,10 @@ constexpr std::size_t kNameCapacity = 32768;
 
 // The system's filter list: description and pattern pairs, each text ended
 // by a null character, and the list by one more.
-std::wstring FilterList(const FileDialogTexts& texts) {
-  std::wstring list = WideFromUtf8(texts.filter_description);
+std::wstring FilterList(const texts::FileDialogTexts& dialog_texts) {
+  std::wstring list = WideFromUtf8(dialog_texts.filter_description);
   list += L'\0';
-  list += WideFromUtf8(texts.filter_pattern);
+  list += WideFromUtf8(dialog_texts.filter_pattern);
   list += L'\0';
   return list;  // c_str() adds the closing null character
 }
@@ -31,11 +31,11 @@ std::wstring DialogExtension(const char* extension) { return WideFromUtf8(BareEx
 
 }  // namespace
 
-FileDialog::FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD options)
+FileDialog::FileDialog(Purpose purpose, const texts::FileDialogTexts& dialog_texts, DWORD options)
     : purpose_(purpose),
-      title_(WideFromUtf8(texts.title)),
-      filter_(FilterList(texts)),
-      default_extension_(DialogExtension(texts.default_extension)),
+      title_(WideFromUtf8(dialog_texts.title)),
+      filter_(FilterList(dialog_texts)),
+      default_extension_(DialogExtension(dialog_texts.default_extension)),
       options_(options) {}
 
 bool FileDialog::Execute(HWND owner) {

@@ -15,7 +15,7 @@ class FileDialog {
  public:
   enum class Purpose { Open, Save };
 
-  FileDialog(Purpose purpose, const FileDialogTexts& texts, DWORD options);
+  FileDialog(Purpose purpose, const texts::FileDialogTexts& dialog_texts, DWORD options);
 
   // Shows the dialog modal to owner, with ChosenName preselected. True when
   // the user accepts, with the chosen file in ChosenName; false, ChosenName

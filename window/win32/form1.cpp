@@ -87,8 +87,8 @@ TForm1::TForm1() {
   font_ = CreateFormFont();
   CreateForm();
   Progress = CreateProgress();
-  BoutonQuitter = CreateButton(kQuitCaption, form_layout::kQuitButton, kQuitId);
-  WavBtn = CreateButton(kConvertCaption, form_layout::kConvertButton, kConvertId);
+  BoutonQuitter = CreateButton(texts::kQuitCaption, form_layout::kQuitButton, kQuitId);
+  WavBtn = CreateButton(texts::kConvertCaption, form_layout::kConvertButton, kConvertId);
   OpenDialog = CreateOpenDialog();
   SaveDialog = CreateSaveDialog();
   focused_button_ = BoutonQuitter;
@@ -98,7 +98,7 @@ TForm1::TForm1() {
 void TForm1::CreateForm() {
   RegisterFormClass(&TForm1::WindowProcedure);
   const RECT bounds = CentredWindowBounds();
-  const std::wstring caption = WideFromUtf8(kFormCaption);
+  const std::wstring caption = WideFromUtf8(texts::kFormCaption);
   const HWND form = ::CreateWindowExW(kFormExStyle, kFormClassName, caption.c_str(), kFormStyle, bounds.left,
                                       bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr,
                                       nullptr, ProgramInstance(), this);
@@ -133,11 +133,11 @@ HWND TForm1::CreateButton(const char* caption, const form_layout::Bounds& bounds
 }
 
 std::unique_ptr<FileDialog> TForm1::CreateOpenDialog() {
-  return std::make_unique<FileDialog>(FileDialog::Purpose::Open, kOpenDialogTexts, kOpenOptions);
+  return std::make_unique<FileDialog>(FileDialog::Purpose::Open, texts::kOpenDialogTexts, kOpenOptions);
 }
 
 std::unique_ptr<FileDialog> TForm1::CreateSaveDialog() {
-  return std::make_unique<FileDialog>(FileDialog::Purpose::Save, kSaveDialogTexts, kSaveOptions);
+  return std::make_unique<FileDialog>(FileDialog::Purpose::Save, texts::kSaveDialogTexts, kSaveOptions);
 }
 
 void TForm1::Show() {
@@ -150,7 +150,7 @@ void TForm1::Show() {
 // save dialog proposes the same name every time.
 std::optional<TForm1::FileNames> TForm1::AskFileNames() {
   if (!OpenDialog->Execute(Handle())) return std::nullopt;
-  SaveDialog->ChosenName = WideFromUtf8(kProposedOutputName);
+  SaveDialog->ChosenName = WideFromUtf8(texts::kProposedOutputName);
   if (!SaveDialog->Execute(Handle())) return std::nullopt;
   return FileNames{OpenDialog->ChosenName, SaveDialog->ChosenName};
 }

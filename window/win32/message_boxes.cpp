@@ -46,7 +46,7 @@ void ShowOutcomeBox(HWND form, Outcome outcome) {
 void ShowFailureBox(HWND form, std::string_view words, std::string_view explanation) {
   std::wstring text = WideFromUtf8(texts::FailureText(words));
   if (!explanation.empty()) text += L"\n\n" + WideFromUtf8(explanation);
-  const std::wstring caption = WideFromUtf8(kApplicationTitle);
+  const std::wstring caption = WideFromUtf8(texts::kApplicationTitle);
   // An unowned box does not disable the form by itself.
   const DisabledWhileAlive disabled(form);
   ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);

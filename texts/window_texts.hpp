@@ -1,11 +1,14 @@
 #pragma once
 
+#include "console_texts.hpp"
+
 // Every text the window shows apart from the message boxes, as the user sees it,
 // the same for every window toolkit.
-namespace orvatel::window {
+namespace orvatel::texts {
 
 inline constexpr char kApplicationTitle[] = "Orvatel";
-inline constexpr char kFormCaption[] = "Orvatel v0.2 by Quellmor";
+// The form carries the console's banner as its caption.
+inline constexpr const char* kFormCaption = kProgramTitle;
 inline constexpr char kQuitCaption[] = "Quit";
 inline constexpr char kConvertCaption[] = "Select and convert";
 
@@ -25,4 +28,4 @@ inline constexpr FileDialogTexts kSaveDialogTexts{"Save as...", "WAV audio", "*.
 // Proposed by the save dialog on every click, whatever was chosen before.
 inline constexpr char kProposedOutputName[] = "out.wav";
 
-}  // namespace orvatel::window
+}  // namespace orvatel::texts
