@@ -27,6 +27,7 @@ inline constexpr const char* kCreating = "cannot create";
 inline constexpr const char* kReading = "cannot read";
 inline constexpr const char* kWriting = "cannot write";
 inline constexpr const char* kClosing = "cannot close";
+inline constexpr const char* kWritingStandardOutput = "cannot write to standard output";
 }  // namespace io_action
 
 // The words the user sees for a code.

@@ -1,5 +1,7 @@
 #include "box_texts.hpp"
 
+#include "console_texts.hpp"
+
 namespace orvatel::texts {
 
 OutcomeBox OutcomeBoxFor(Outcome outcome) noexcept {
@@ -10,7 +12,7 @@ OutcomeBox OutcomeBoxFor(Outcome outcome) noexcept {
       return {"This is not an uncompressed WAVE file.  Use microsoft PCM encoding.", "Error", BoxIcon::Stop};
     case Outcome::Done: break;
   }
-  return {"Done !", "", BoxIcon::None};
+  return {kDone, "", BoxIcon::None};
 }
 
 std::string FailureText(std::string_view words) {

@@ -13,7 +13,7 @@ std::string_view OutcomeLine(Outcome outcome) noexcept {
     case Outcome::Empty: return "Error: Empty file !";
     case Outcome::NotValid: return "Error !  This is not a valid WAVE file";
     case Outcome::NotPcm: return "Error !  This is not an uncompressed IFF audio file.";
-    case Outcome::Done: return "Done !";
+    case Outcome::Done: return kDone;
   }
   return {};
 }

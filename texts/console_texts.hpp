@@ -14,6 +14,8 @@ namespace orvatel::texts {
 inline constexpr char kProgramTitle[] = "Orvatel v0.2 by Quellmor";
 inline constexpr std::string_view kBanner = kProgramTitle;
 inline constexpr std::string_view kLaunchingWindow = "Launching window...";
+// How a run that converted ends, on the console and in the window's box.
+inline constexpr char kDone[] = "Done !";
 // The console's default output name (the usage text and the window say "out.wav").
 inline constexpr std::string_view kDefaultOutputName = "out.iff";
 

@@ -28,8 +28,8 @@ void Console::WriteLine(std::string_view text) {
   while (done < line.size()) {
     const ssize_t put = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowSystemError(errno, "cannot write to standard output", "");
-    if (put == 0) throw IoError(io_code::kDiskFull, "cannot write to standard output", "", "nothing was written");
+    if (put < 0) ThrowSystemError(errno, io_action::kWritingStandardOutput, "");
+    if (put == 0) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing was written");
     done += static_cast<std::size_t>(put);
   }
 }

@@ -11,8 +11,6 @@
 namespace orvatel::startup {
 namespace {
 
-constexpr const char* kWritingOutput = "cannot write to standard output";
-
 bool IsConsole(HANDLE stream) {
   DWORD mode = 0;
   return stream != nullptr && stream != INVALID_HANDLE_VALUE && ::GetConsoleMode(stream, &mode);
@@ -50,9 +48,9 @@ void Console::WriteLine(std::string_view text) {
   bool all_stored = true;
   if (!Write(::GetStdHandle(STD_OUTPUT_HANDLE), line, all_stored)) {
     const int error = LastSystemError();
-    ThrowSystemError(error, kWritingOutput, "");
+    ThrowSystemError(error, io_action::kWritingStandardOutput, "");
   }
-  if (!all_stored) throw IoError(io_code::kDiskFull, kWritingOutput, "", "nothing more was written");
+  if (!all_stored) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing more was written");
 }
 
 void WriteStandardOutputUnchecked(std::string_view text) noexcept {
