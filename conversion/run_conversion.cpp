@@ -1,8 +1,11 @@
 #include "run_conversion.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "io_error.hpp"
 #include "output_file.hpp"
@@ -43,12 +46,10 @@ void CopyFormatRecord(const SampleFile& sample, std::uint64_t format_marker, Out
   if (got < record.size()) sample.ReadExactly(from, record);  // raises the short read
 }
 
-void EnsureFitsInWave(std::uint64_t output_size, const OutputFile& output) {
-  if (output_size > wave::kMaxFileSize) {
-    throw IoError(io_code::kWaveTooLarge, io_action::kWriting, output.name(),
-                  "the WAVE file would be " + std::to_string(output_size) +
-                      " bytes; the format holds at most 4294967295");
-  }
+[[noreturn]] void ThrowTooLarge(std::uint64_t output_size, const std::string& output_name) {
+  throw IoError(io_code::kWaveTooLarge, io_action::kWriting, output_name,
+                "the WAVE file would be " + std::to_string(output_size) + " bytes; the format holds at most " +
+                    std::to_string(wave::kMaxFileSize));
 }
 
 // Puts the measured RIFF size at 4 and the declared data length at 40. The length
@@ -65,6 +66,15 @@ void PatchSizes(OutputFile& output, std::uint64_t output_size, const Bytes4& dat
 
 void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const FileName& output_name,
                ConversionHooks& hooks) {
+  // With the DATA chunk in the file, a WAVE file too large for its size fields is
+  // known before the output is touched, and refused with the output as it was.
+  // Without it, the output is made as far as it goes before the failure.
+  const std::optional<std::uint64_t> data_marker = sample.FindMarkerIfAny(sample::kDataMarker);
+  const std::uint64_t sample_bytes = data_marker ? sample::SampleBytesCount(sample.Size(), *data_marker) : 0;
+  if (wave::FileSizeFor(sample_bytes) > wave::kMaxFileSize) {
+    ThrowTooLarge(wave::FileSizeFor(sample_bytes), DisplayName(output_name));
+  }
+
   const wave::Header header = wave::WaveHeaderTemplate();
   OutputFile output = OutputFile::Create(output_name, sample);
   output.WriteAt(0, header);
@@ -72,18 +82,22 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const File
   hooks.SetProgress(5);
   CopyFormatRecord(sample, format_marker, output);
 
-  const std::uint64_t data_marker = sample.FindMarker(sample::kDataMarker);
-  const std::uint64_t sample_bytes = sample::SampleBytesCount(sample.Size(), data_marker);
-  EnsureFitsInWave(wave::FileSizeFor(sample_bytes), output);
+  if (!data_marker) sample.ThrowMissingMarker(sample::kDataMarker);
   Bytes4 data_length{};
-  sample.ReadExactly(sample::DataLengthOffset(data_marker), data_length);
+  sample.ReadExactly(sample::DataLengthOffset(*data_marker), data_length);
 
-  CopySampleBytes(sample, sample::SampleBytesOffset(data_marker), output, wave::kSampleBytesOffset,
-                  [&hooks, sample_bytes](std::uint64_t copied) { hooks.SampleBytesCopied(copied, sample_bytes); });
-  const std::uint64_t output_size = output.Size();
-  // The sample file may have grown while it was copied.
-  EnsureFitsInWave(output_size, output);
-  PatchSizes(output, output_size, data_length);
+  // A sample file that grows while it is copied (a recording still going) is
+  // copied only as far as the size fields reach, then refused.
+  const std::uint64_t from = sample::SampleBytesOffset(*data_marker);
+  const SampleCopy copy =
+      CopySampleBytes(sample, from, output, wave::kSampleBytesOffset, wave::kMaxFileSize - wave::kSampleBytesOffset,
+                      [&hooks, sample_bytes](std::uint64_t copied) { hooks.SampleBytesCopied(copied, sample_bytes); });
+  if (copy.cut_short) {
+    ThrowTooLarge(std::max(wave::FileSizeFor(sample::SampleBytesCount(sample.Size(), *data_marker)),
+                           wave::kMaxFileSize + 1),
+                  output.name());
+  }
+  PatchSizes(output, output.Size(), data_length);
   output.Close();
 }
 

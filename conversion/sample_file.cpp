@@ -35,8 +35,16 @@ std::span<std::byte> SampleFile::Block() const {
 }
 
 std::uint64_t SampleFile::FindMarker(std::string_view marker) const {
+  if (const auto found = FindMarkerIfAny(marker)) return *found;
+  ThrowMissingMarker(marker);
+}
+
+std::optional<std::uint64_t> SampleFile::FindMarkerIfAny(std::string_view marker) const {
   const auto read_at = [this](std::uint64_t offset, std::span<std::byte> out) { return ReadSome(offset, out); };
-  if (const auto found = FindFirst(marker, read_at, Block())) return *found;
+  return FindFirst(marker, read_at, Block());
+}
+
+void SampleFile::ThrowMissingMarker(std::string_view marker) const {
   throw IoError(io_code::kReadBeyondEnd, io_action::kReading, name(),
                 "no \"" + std::string(marker) + "\" marker in the file");
 }

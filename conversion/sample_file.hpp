@@ -39,6 +39,10 @@ class SampleFile {
   // Offset of the first occurrence of marker counted from offset 0; raises code
   // 100 when the file holds none.
   std::uint64_t FindMarker(std::string_view marker) const;
+  // The same without the failure, for a caller that raises it later.
+  std::optional<std::uint64_t> FindMarkerIfAny(std::string_view marker) const;
+  // Code 100 for a marker the file does not hold.
+  [[noreturn]] void ThrowMissingMarker(std::string_view marker) const;
 
   // A block of memory to read the file through (kBlockSize bytes), the same for
   // every search and copy of this file: allocating one each time costs more

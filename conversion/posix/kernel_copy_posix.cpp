@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -19,13 +20,13 @@ constexpr std::size_t kKernelCopyStep = std::size_t{32} << 20;
 }  // namespace
 
 KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
-                        const CopiedSoFar& copied_so_far) {
+                        std::uint64_t limit, const CopiedSoFar& copied_so_far) {
   auto in_offset = static_cast<off_t>(from);
   auto out_offset = static_cast<off_t>(to);
   std::uint64_t copied = 0;
-  for (;;) {
-    const ssize_t moved =
-        ::copy_file_range(sample.handle(), &in_offset, output.handle(), &out_offset, kKernelCopyStep, 0);
+  while (copied < limit) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kKernelCopyStep, limit - copied));
+    const ssize_t moved = ::copy_file_range(sample.handle(), &in_offset, output.handle(), &out_offset, step, 0);
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);
@@ -38,6 +39,7 @@ KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile
       return {copied, false};
     }
   }
+  return {copied, false};
 }
 
 }  // namespace orvatel

@@ -99,22 +99,26 @@ class HugeSampleTest : public FaultTest {
 
 constexpr std::uint64_t kLargestWave = 0xFFFF'FFFFull;
 
-TEST_F(HugeSampleTest, OneByteTooLargeStopsBeforeCopying) {
+// The size is known before the output is touched: no output is made, and an
+// existing one keeps every byte.
+TEST_F(HugeSampleTest, OneByteTooLargeIsRefusedBeforeTheOutputIsMade) {
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave + 1));
   const ProcessResult result = Run({"in.iff", "out.wav"});
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 4294967296 bytes; "
                 "the format holds at most 4294967295)\n");
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), HeaderOnly());
+  EXPECT_FALSE(fs::exists(Path("out.wav")));
 }
 
-TEST_F(HugeSampleTest, FarTooLargeStopsBeforeCopying) {
+TEST_F(HugeSampleTest, FarTooLargeLeavesAnExistingOutputAlone) {
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(5ull << 30));
-  const ProcessResult result = Run({"in.iff", "out.wav"});
-  ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
-                "orvatel: cannot write 'out.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
+  const Bytes kept = testing::ToBytes("an earlier conversion, to be kept");
+  testing::WriteFile(Path("keep.wav"), kept);
+  const ProcessResult result = Run({"in.iff", "keep.wav"});
+  ExpectFailure(result, ConvertingOutput("in.iff", "keep.wav"),
+                "orvatel: cannot write 'keep.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
                 "the format holds at most 4294967295)\n");
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), HeaderOnly());
+  EXPECT_EQ(testing::ReadFile(Path("keep.wav")), kept);
 }
 
 // The largest sample file that still fits is let through to the copy; a file-size

@@ -36,14 +36,16 @@ ModelResult ModelConversion(std::span<const std::byte> sample) {
   if (!f || *f + 8 >= length) return Failed(kReadBeyondEnd);
   if (sample[*f + 8] != std::byte{1}) return {ModelOutcome::NotPcm, 0, {}};
 
+  // A WAVE file too large for its size fields is refused before the output is made.
+  const auto d = NaiveFind(sample, "DATA");
+  if (d && length > *d + 8 && std::uint64_t{44} + length - (*d + 8) > 0xFFFF'FFFFu) return Failed(kWaveTooLarge);
+
   Bytes out = WaveHeader{.format_length = 16}.ToBytes();
   std::size_t copied = 0;
   for (; copied < 16 && *f + 8 + copied < length; ++copied) out[20 + copied] = sample[*f + 8 + copied];
   if (copied < 16) return Failed(kReadBeyondEnd, out);
 
-  const auto d = NaiveFind(sample, "DATA");
   if (!d) return Failed(kReadBeyondEnd, out);
-  if (std::uint64_t{44} + length - (*d + 8) > 0xFFFF'FFFFu && length > *d + 8) return Failed(kWaveTooLarge, out);
   if (*d + 8 > length) return Failed(kReadBeyondEnd, out);
 
   out.insert(out.end(), sample.begin() + static_cast<std::ptrdiff_t>(*d + 8), sample.end());

@@ -119,21 +119,25 @@ TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
   EXPECT_EQ(ReadFile(dir / "out.wav"), testing::SmallExampleWave());
 }
 
-TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFields) {
+// One byte more than a 4 GiB - 1 WAVE file can carry after its 44-byte header,
+// in a sparse file. The size is known before the output is touched: no output is
+// made, and an existing one keeps every byte.
+TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFieldsBeforeTouchingTheOutput) {
   testing::TempDir dir;
   const std::string input = dir / "huge.iff";
   const Bytes head = testing::SmallExample();
   WriteFile(input, head);
-  // One byte more than a 4 GiB - 1 WAVE file can carry after its 44-byte header.
   const std::uint64_t data_marker = head.size() - 12;
   const std::uint64_t too_long = data_marker + 8 + (0xFFFF'FFFFull - 44) + 1;
   std::filesystem::resize_file(input, too_long);
 
-  const RunResult result = Convert(input, dir / "out.wav");
-  EXPECT_EQ(result.failure_code, io_code::kWaveTooLarge);
-  // The header with the format record, no sizes, nothing copied.
-  const testing::WaveHeader header_only{.format_length = 16, .format_record = Bytes(head.begin() + 20, head.begin() + 36)};
-  EXPECT_EQ(ReadFile(dir / "out.wav"), header_only.ToBytes());
+  EXPECT_EQ(Convert(input, dir / "out.wav").failure_code, io_code::kWaveTooLarge);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
+
+  const Bytes kept = testing::ToBytes("an earlier conversion");
+  WriteFile(dir / "keep.wav", kept);
+  EXPECT_EQ(Convert(input, dir / "keep.wav").failure_code, io_code::kWaveTooLarge);
+  EXPECT_EQ(ReadFile(dir / "keep.wav"), kept);
 }
 
 }  // namespace
