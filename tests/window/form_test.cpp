@@ -256,6 +256,35 @@ class FormTest : public QObject {
     QCOMPARE(shown.height() < 2 * line_height, on_one_line);
     QVERIFY(shown.width() <= QApplication::primaryScreen()->availableGeometry().width() / 2);
   }
+
+  // File names are shown as the characters they are: a name that looks like a
+  // link or like formatting is neither.
+  void failureBoxShowsMarkupAsText() {
+    const QString words = QStringLiteral("I/O error 5 <b>bold</b>");
+    const QString explanation = QStringLiteral("cannot open '<a href=\"https://example.invalid/\">x</a>.iff'");
+    QStringList not_plain;
+    int labels_with_markup = 0;
+    ModalDriver driver({[&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return false;
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        if (!label->text().contains(u'<')) continue;
+        ++labels_with_markup;
+        if (label->textFormat() != Qt::PlainText) not_plain << label->text();
+      }
+      box->accept();
+      return true;
+    }});
+    const QByteArray word_bytes = words.toUtf8();
+    const QByteArray explanation_bytes = explanation.toUtf8();
+    driver.Run([&] {
+      ShowFailureBox(std::string_view(word_bytes.constData(), std::size_t(word_bytes.size())),
+                     std::string_view(explanation_bytes.constData(), std::size_t(explanation_bytes.size())));
+    });
+    QVERIFY2(driver.Problems().isEmpty(), qPrintable(driver.Problems()));
+    QCOMPARE(labels_with_markup, 2);
+    QVERIFY2(not_plain.isEmpty(), qPrintable(not_plain.join(u'\n')));
+  }
 };
 
 }  // namespace orvatel::window

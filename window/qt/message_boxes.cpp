@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -39,12 +40,20 @@ void MakeRoomForInformativeText(QMessageBox& box) {
                 grid->columnCount() - 1);
 }
 
+// A box's texts hold file names, which may look like markup ("<a href=...>"):
+// they are shown as the characters they are, never as rich text or links.
+void ShowAsPlainText(QMessageBox& box) {
+  box.setTextFormat(Qt::PlainText);
+  for (QLabel* label : box.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
 }  // namespace
 
 void ShowOutcomeBox(QWidget& owner, Outcome outcome) {
   const texts::OutcomeBox shown = texts::OutcomeBoxFor(outcome);
   QMessageBox box(QtIcon(shown.icon), QString::fromLatin1(shown.caption), QString::fromLatin1(shown.text),
                   QMessageBox::Ok, &owner);
+  ShowAsPlainText(box);
   box.setWindowModality(Qt::WindowModal);
   box.exec();
 }
@@ -56,6 +65,7 @@ void ShowFailureBox(std::string_view words, std::string_view explanation) {
     box.setInformativeText(FromUtf8(explanation));
     MakeRoomForInformativeText(box);
   }
+  ShowAsPlainText(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
