@@ -7,6 +7,7 @@
 
 #include "console.hpp"
 #include "console_texts.hpp"
+#include "escaped_text.hpp"
 
 namespace orvatel::startup {
 namespace {
@@ -34,7 +35,9 @@ int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept {
   // One write for the whole line, so that the lines of programs that share the
   // stream (conversions side by side) do not mix.
   try {
-    WriteStandardErrorUnchecked(std::string(texts::kErrorLinePrefix).append(explanation).append(ErrorLineEnd()));
+    WriteStandardErrorUnchecked(std::string(texts::kErrorLinePrefix)
+                                    .append(EscapeControlCharacters(explanation))
+                                    .append(ErrorLineEnd()));
   } catch (...) {
     ReportOutOfMemory();
   }
@@ -55,7 +58,7 @@ int RunReportingFailures(const std::function<int()>& work) {
 
 void ReportNoWindow(const char* reason) noexcept {
   try {
-    WriteStandardErrorUnchecked(texts::NoWindowLine(reason).append(ErrorLineEnd()));
+    WriteStandardErrorUnchecked(texts::NoWindowLine(EscapeControlCharacters(reason)).append(ErrorLineEnd()));
   } catch (...) {
     ReportOutOfMemory();
   }

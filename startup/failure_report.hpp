@@ -13,7 +13,8 @@ inline constexpr int kRuntimeErrorExitCode = 217;
 
 // Ends a console run that failed: the "Runtime error 217 at XXXXXXXX" line on
 // standard output, where site identifies the failing place, and one line on
-// standard error that says what went wrong. Returns the exit code. Neither write
+// standard error that says what went wrong, its control characters escaped (a
+// file name must not act on the terminal). Returns the exit code. Neither write
 // is checked: there is nobody left to tell.
 int ReportFailure(std::uint32_t site, std::string_view explanation) noexcept;
 

@@ -165,6 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"MissingSample", {"BLOOP.IFF", "out.wav"},
                     "orvatel: cannot open 'BLOOP.IFF': File not found (No such file or directory)\n"},
+        // Standard output shows the name as given; standard error, which a terminal
+        // shows, writes its controls out.
+        FailureCase{"ControlCharactersInTheName", {"\x1B[2Jgone\n\x9B.iff", "out.wav"},
+                    "orvatel: cannot open '\\033[2Jgone\\n\\233.iff': File not found (No such file or directory)\n"},
         FailureCase{"MissingFolder", {"in.iff", "nowhere/out.wav"},
                     "orvatel: cannot create 'nowhere/out.wav': Invalid filename (No such file or directory)\n"},
         FailureCase{"OutputIsTheSample", {"in.iff", "./in.iff"},
