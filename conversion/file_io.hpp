@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "file_handle.hpp"
 #include "file_name.hpp"
@@ -36,6 +37,13 @@ int OpenForReading(const FileName& name, FileHandle& file) noexcept;
 // Opens a file for reading and writing, creating it if it is missing and leaving
 // what it holds. Opening never waits, not even for a FIFO without a reader.
 int OpenForWriting(const FileName& name, FileHandle& file) noexcept;
+
+// What name designates when it exists and is no file to write into: "a FIFO",
+// "a socket", "a character device" or "a block device" on POSIX, "a device" for
+// the names Windows keeps for its devices (CON, NUL, COM1, LPT1, ... with any
+// extension). Nothing for a file, a folder or a name that does not exist. Asked
+// before opening: opening a device can already act on it.
+std::optional<std::string_view> DeviceKind(const FileName& name) noexcept;
 
 int Inspect(NativeHandle file, FileFacts& facts) noexcept;
 int SizeOf(NativeHandle file, std::uint64_t& size) noexcept;

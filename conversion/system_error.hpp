@@ -23,6 +23,10 @@ enum class OpenPurpose { Reading, Creating };
 // on its path (POSIX's ENOENT): then the code says which.
 int CodeForFailedOpen(int error, const FileName& name, OpenPurpose purpose);
 
+// The system's error number for an output name that designates a device, a FIFO
+// or a socket instead of a file: EINVAL on POSIX, ERROR_INVALID_NAME on Windows.
+int NotAFileError() noexcept;
+
 // The system's own description of the error number.
 std::string DescribeSystemError(int error);
 

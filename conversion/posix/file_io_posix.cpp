@@ -40,6 +40,16 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
   return 0;
 }
 
+std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return std::nullopt;
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISCHR(info.st_mode)) return "a character device";
+  if (S_ISBLK(info.st_mode)) return "a block device";
+  return std::nullopt;
+}
+
 int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   struct stat info {};
   if (::fstat(file, &info) != 0) return errno;

@@ -45,6 +45,8 @@ int CodeForFailedOpen(int error, const FileName& name, OpenPurpose purpose) {
   return folder_exists ? io_code::kFileNotFound : io_code::kInvalidFilename;
 }
 
+int NotAFileError() noexcept { return EINVAL; }
+
 std::string DescribeSystemError(int error) { return std::strerror(error); }
 
 }  // namespace orvatel

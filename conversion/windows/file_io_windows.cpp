@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <cwctype>
+#include <string>
 
 #include "long_names.hpp"
 
@@ -47,6 +50,21 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
   return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
                 file);
+}
+
+// Windows opens its devices under these names in every folder, whatever extension
+// follows (nul.wav is NUL) and in any case.
+std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
+  static constexpr std::array<std::wstring_view, 22> kDeviceNames = {
+      L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",
+      L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+  const std::wstring last = name.filename().native();
+  std::wstring stem = last.substr(0, last.find(L'.'));
+  // Blanks before the extension do not count either ("nul .wav").
+  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+  for (wchar_t& c : stem) c = static_cast<wchar_t>(std::towupper(c));
+  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), stem) == kDeviceNames.end()) return std::nullopt;
+  return "a device";
 }
 
 // Only a file on a disk has a length and an identity to ask for; a console, a

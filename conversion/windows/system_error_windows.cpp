@@ -25,6 +25,8 @@ int CodeForFailedOpen(int error, const FileName& /*name*/, OpenPurpose /*purpose
   return CodeForSystemError(error);
 }
 
+int NotAFileError() noexcept { return ERROR_INVALID_NAME; }
+
 std::string DescribeSystemError(int error) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(

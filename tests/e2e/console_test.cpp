@@ -178,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "were asked for)\n"},
         FailureCase{"NoFormatChunk", {"short.iff", "out.wav"},
                     "orvatel: cannot read 'short.iff': Read beyond end of file (no \"FRMT\" marker in the file)\n"},
-        FailureCase{"FullDevice", {"in.iff", "/dev/full"},
-                    "orvatel: cannot write '/dev/full': Disk full (No space left on device)\n"}),
+        FailureCase{"OutputIsADevice", {"in.iff", "/dev/full"},
+                    "orvatel: cannot create '/dev/full': I/O error 22 (it is a character device, not a file)\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Habits from other tools: these are file names here, and stay so. Only when such

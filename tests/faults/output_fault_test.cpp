@@ -1,8 +1,11 @@
 // Output names the program must refuse, and places it cannot write: each ends in a
 // described I/O error before a byte is written, and the sample file stays as it was.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -15,12 +18,14 @@ namespace fs = std::filesystem;
 
 // What the output name designates after the run.
 struct Left {
-  enum class Kind { Nothing, File, EmptyFolder, Fifo } kind;
+  enum class Kind { Nothing, File, EmptyFolder, Fifo, Socket, LinkToDevice } kind;
   Bytes bytes;  // the file's bytes, for Kind::File
 };
 const Left kNothing{Left::Kind::Nothing, {}};
 const Left kEmptyFolder{Left::Kind::EmptyFolder, {}};
 const Left kFifo{Left::Kind::Fifo, {}};
+const Left kSocket{Left::Kind::Socket, {}};
+const Left kLinkToDevice{Left::Kind::LinkToDevice, {}};
 Left FileHolding(Bytes bytes) { return {Left::Kind::File, std::move(bytes)}; }
 
 struct OutputCase {
@@ -33,6 +38,18 @@ struct OutputCase {
 };
 // Test names show the case's name, not its bytes.
 void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+// Leaves a Unix socket's name at path, with nobody listening.
+void BindSocket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.native().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
 
 class OutputFaultTest : public FaultTest, public ::testing::WithParamInterface<OutputCase> {};
 
@@ -49,6 +66,8 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
     case Left::Kind::File: EXPECT_EQ(testing::ReadFile(output), c.left.bytes); break;
     case Left::Kind::EmptyFolder: EXPECT_TRUE(fs::is_directory(output) && fs::is_empty(output)); break;
     case Left::Kind::Fifo: EXPECT_TRUE(fs::is_fifo(output)); break;
+    case Left::Kind::Socket: EXPECT_TRUE(fs::is_socket(output)); break;
+    case Left::Kind::LinkToDevice: EXPECT_TRUE(fs::is_symlink(output) && fs::is_character_file(output)); break;
   }
 }
 
@@ -73,10 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
                    FileHolding(kOldOutput)},
         OutputCase{"NamesAFolder", [](const fs::path& folder) { fs::create_directory(folder / "folder"); }, "folder",
                    false, "orvatel: cannot create 'folder': File access denied (Is a directory)\n", kEmptyFolder},
-        // Nobody reads it: a plain open for writing would wait forever, and written
-        // bytes would fill it and then block.
+        // No file to write into: refused before anything reaches it (nobody reads the
+        // FIFO, so written bytes would fill it and then block).
         OutputCase{"NamesAFifo", [](const fs::path& folder) { ::mkfifo((folder / "pipe").c_str(), 0644); }, "pipe",
-                   false, "orvatel: cannot write 'pipe': I/O error 29 (Illegal seek)\n", kFifo},
+                   false, "orvatel: cannot create 'pipe': I/O error 22 (it is a FIFO, not a file)\n", kFifo},
+        OutputCase{"NamesASocket", [](const fs::path& folder) { BindSocket(folder / "socket"); }, "socket", false,
+                   "orvatel: cannot create 'socket': I/O error 22 (it is a socket, not a file)\n", kSocket},
+        OutputCase{"LinkToACharacterDevice",
+                   [](const fs::path& folder) { fs::create_symlink("/dev/null", folder / "null.wav"); }, "null.wav",
+                   false, "orvatel: cannot create 'null.wav': I/O error 22 (it is a character device, not a file)\n",
+                   kLinkToDevice},
         OutputCase{"HardLinkToTheSample",
                    [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },
                    "hard.wav", false,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailureCase{"SampleIsAFolder", "folder", "out.wav", io_code::kAccessDenied},
                       OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", io_code::kAccessDenied},
                       OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied}),
+                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied},
+                      OpenFailureCase{"OutputIsAFifo", "in.iff", "fifo", EINVAL}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A number without words of its own is shown as it is.
         FailureCase{"WildcardInTheOutputName", L"orvatel in.iff a*b.wav", Converting("in.iff", "a*b.wav"),
                     "cannot create 'a*b.wav': I/O error 123", ERROR_INVALID_NAME},
+        // Windows keeps these names for its devices in every folder, whatever the
+        // extension or case: refused before the device is opened, so nothing waits
+        // on a serial port and nothing is written to a printer.
+        FailureCase{"OutputIsASerialPort", L"orvatel in.iff COM1", Converting("in.iff", "COM1"),
+                    "cannot create 'COM1': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsNulWithAnExtension", L"orvatel in.iff nul.wav", Converting("in.iff", "nul.wav"),
+                    "cannot create 'nul.wav': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsAuxInAFolder", L"orvatel in.iff \"folder\\Aux .WAV\"",
+                    Converting("in.iff", "folder\\Aux .WAV"),
+                    "cannot create 'folder\\Aux .WAV': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsAPrinterPort", L"orvatel in.iff lpt9", Converting("in.iff", "lpt9"),
+                    "cannot create 'lpt9': I/O error 123 (it is a device, not a file)", std::nullopt},
         FailureCase{"SampleEndsBeforeItsSignature", L"orvatel tiny.iff out.wav", Converting("tiny.iff", "out.wav"),
                     "cannot read 'tiny.iff': Read beyond end of file (the file holds 1 byte; bytes 8 to 11 were asked "
                     "for)",
