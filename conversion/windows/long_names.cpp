@@ -22,11 +22,14 @@ std::wstring FullPath(const std::wstring& name) {
 std::wstring SystemName(const FileName& name) {
   const std::wstring& given = name.native();
   const std::wstring full = FullPath(given);
-  // Unknown (the system will say why when the file is opened), short enough, or
-  // already in a namespace of its own: as it is.
+  // Unknown (the system will say why when the file is opened) or short enough: as
+  // it is. Already behind \\?\: as the full path.
   if (full.size() < MAX_PATH) return given;
   const std::wstring_view path(full);
-  if (path.starts_with(LR"(\\?\)") || path.starts_with(LR"(\\.\)")) return full;
+  if (path.starts_with(LR"(\\?\)")) return full;
+  // The device namespace has the same limit as an ordinary path; the same name
+  // behind \\?\ has none.
+  if (path.starts_with(LR"(\\.\)")) return LR"(\\?\)" + full.substr(4);
   if (path.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
   return LR"(\\?\)" + full;
 }

@@ -24,6 +24,8 @@ TEST(SystemNameTest, LongNamesGoAsFullPathsBehindThePrefix) {
             L"\\\\?\\UNC\\server\\share\\" + kLongFolder + L"\\in.iff");
   const std::wstring prefixed = L"\\\\?\\C:\\" + kLongFolder + L"\\in.iff";
   EXPECT_EQ(SystemName(prefixed), prefixed);
+  // The device namespace takes no more than an ordinary path.
+  EXPECT_EQ(SystemName(L"\\\\.\\C:\\" + kLongFolder + L"\\x\\..\\in.iff"), prefixed);
 }
 
 TEST(SystemNameTest, LongRelativeNamesStartFromTheCurrentFolder) {
