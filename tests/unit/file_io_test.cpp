@@ -1,0 +1,40 @@
+#include "file_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "sample_builder.hpp"
+#include "temp_dir.hpp"
+
+namespace orvatel::file_io {
+namespace {
+
+std::optional<FileIdentity> IdentityOf(const FileName& name) {
+  FileHandle file;
+  if (OpenForReading(name, file) != 0) return std::nullopt;
+  FileFacts facts;
+  if (Inspect(file.get(), facts) != 0) return std::nullopt;
+  return facts.identity;
+}
+
+// The rule "the output is not the sample file" rests on identities: every name of
+// one file gives the same, another file another.
+TEST(FileIdentityTest, SameForEveryNameOfAFileAndDifferentForAnother) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "a.iff", testing::ToBytes("the same bytes"));
+  testing::WriteFile(dir / "b.iff", testing::ToBytes("the same bytes"));
+  std::filesystem::create_hard_link(dir / "a.iff", dir / "link.iff");
+  std::filesystem::create_directory(dir / "sub");
+
+  const auto a = IdentityOf(dir / "a.iff");
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(IdentityOf(dir / "a.iff"), a);
+  EXPECT_EQ(IdentityOf(dir / "link.iff"), a);
+  EXPECT_EQ(IdentityOf(dir / "sub/../a.iff"), a);
+  EXPECT_NE(IdentityOf(dir / "b.iff"), a);
+}
+
+}  // namespace
+}  // namespace orvatel::file_io
