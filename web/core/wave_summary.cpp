@@ -19,7 +19,7 @@ std::uint32_t LittleEndianAt(const Header& header, std::size_t offset, std::size
 
 // A field of the format record, as it lies in the WAVE file's header.
 std::uint32_t RecordField(const Header& header, std::uint64_t field_offset, std::size_t width) {
-  return LittleEndianAt(header, wave::kFormatRecordOffset + field_offset, width);
+  return LittleEndianAt(header, static_cast<std::size_t>(wave::kFormatRecordOffset + field_offset), width);
 }
 
 }  // namespace
