@@ -3,12 +3,14 @@
 #include <string_view>
 
 #include "failure_report.hpp"
+#include "library_search.hpp"
 #include "raw_command_line.hpp"
 #include "startup.hpp"
 #include "window_main.hpp"
 
 int main() {
   using namespace orvatel;
+  startup::RestrictLibrarySearch();
   // A failure to reach a drive is the program's to report, not a box's to ask about.
   ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   return startup::RunReportingFailures([] {

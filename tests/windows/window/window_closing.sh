@@ -15,7 +15,6 @@ click_close_box() {
   sleep 0.2
   xdotool click 1
 }
-click_quit() { click_form_at $((216 + 137 / 2)) $((56 + 33 / 2)); }
 press_alt_f4() { press alt+F4; }
 # The system menu, then its Close item by its underlined letter.
 close_from_system_menu() {

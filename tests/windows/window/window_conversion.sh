@@ -9,11 +9,6 @@
 source "$(dirname "$0")/wine_session.sh"
 start_session
 
-readonly open_title="Select the IFF file ..." save_title="Save as..."
-# The middle of each button, in the form's client coordinates.
-click_convert() { click_form_at $((16 + 137 / 2)) $((56 + 33 / 2)); }
-click_quit() { click_form_at $((216 + 137 / 2)) $((56 + 33 / 2)); }
-
 wine "$fixtures" "$(windows_path "$work")" || fail "the sample files could not be written"
 cp "sound sample.iff" pristine.iff
 

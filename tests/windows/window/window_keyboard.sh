@@ -6,8 +6,6 @@
 source "$(dirname "$0")/wine_session.sh"
 start_session
 
-readonly open_title="Select the IFF file ..."
-
 start_program
 wait_for_form
 form_has "focus=Quit" "default=Quit" || fail "the focus does not start on Quit: $(cat "$work/form")"

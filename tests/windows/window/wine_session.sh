@@ -1,4 +1,4 @@
-# shellcheck shell=bash disable=SC2034 # fixtures, screen_*, exit_status: for the scenarios
+# shellcheck shell=bash disable=SC2034 # fixtures, screen_*, exit_status, titles: for the scenarios
 # Sourced by the window scenarios: a virtual X display with Wine on it, the
 # real program started there, and the means to act on the window as a person
 # would (pointer, clicks, keys) and to read back what it shows.
@@ -166,6 +166,12 @@ type_text() {
   point_at "$(focus_value bounds)"
   xdotool type --clearmodifiers --delay 15 -- "$1"
 }
+
+# The file dialogs' titles, and a left click in the middle of each of the
+# form's buttons (client coordinates).
+readonly open_title="Select the IFF file ..." save_title="Save as..."
+click_convert() { click_form_at $((16 + 137 / 2)) $((56 + 33 / 2)); }
+click_quit() { click_form_at $((216 + 137 / 2)) $((56 + 33 / 2)); }
 
 # windows_path UNIX_PATH: the same file as Wine's drive Z: names it.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
