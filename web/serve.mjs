@@ -1,9 +1,14 @@
 // A small static server for the built page, on this machine only (127.0.0.1).
 //   node web/serve.mjs [site folder] [port]
-import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+// It answers only requests addressed to it by name (so a page elsewhere whose
+// name now resolves to 127.0.0.1 reads nothing), serves only regular files whose
+// real path lies in the site folder, and a file it fails to read ends that one
+// response, never the server.
+import { constants } from 'node:fs';
+import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const TYPES = {
@@ -14,49 +19,112 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-// What the page may load, also for its worker, which the page's own policy does not cover.
+// What the page may load, also for its worker, which the page's own policy does
+// not cover; and no other page may show it in a frame.
 const POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; " +
-  "connect-src 'self'; style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'";
+  "connect-src 'self'; style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; " +
+  "frame-ancestors 'none'";
 
-// Resolves a request to a file below root; nothing outside it, nothing hidden.
-async function fileFor(root, url) {
-  let relative;
+const HEADERS = {
+  'Content-Security-Policy': POLICY,
+  'X-Content-Type-Options': 'nosniff',
+  'Referrer-Policy': 'no-referrer',
+  'Cache-Control': 'no-cache',
+};
+
+// Read only; no link followed in the last step (the name is already a real
+// path); and a FIFO opens at once instead of waiting for a writer, to be refused
+// below as not a regular file.
+const READ = constants.O_RDONLY | (constants.O_NOFOLLOW ?? 0) | (constants.O_NONBLOCK ?? 0);
+
+// How many request paths the log for the tests keeps, the latest.
+const KEPT = 1000;
+
+// The names below the site that a request path asks for, or null. The path is
+// decoded first, so %2e and %2f hide no dot or slash; then any name that starts
+// with a dot (hidden files, and . and ..) or holds a backslash or NUL is refused.
+function namesIn(target) {
+  if (!target.startsWith('/')) return null;
+  let wanted;
   try {
-    relative = decodeURIComponent(new URL(url, 'http://127.0.0.1').pathname);
+    wanted = decodeURIComponent(target.split('?')[0]);
   } catch {
     return null;
   }
-  if (relative.endsWith('/')) relative += 'index.html';
-  const file = path.resolve(root, `.${relative}`);
-  if (!file.startsWith(root + path.sep) || path.basename(file).startsWith('.')) return null;
-  const found = await stat(file).catch(() => null);
-  return found?.isFile() ? { file, size: found.size } : null;
+  if (wanted.endsWith('/')) wanted += 'index.html';
+  const names = wanted.split('/').filter((name) => name !== '');
+  return names.some((name) => name.startsWith('.') || /[\\\0]/.test(name)) ? null : names;
 }
 
-// Serves root; requests lists every path asked for, for the tests.
-export async function startServer(root, port = 0) {
-  const site = path.resolve(root);
-  const requests = [];
-  const server = createServer(async (request, response) => {
-    requests.push(request.url);
-    const found = request.method === 'GET' || request.method === 'HEAD' ? await fileFor(site, request.url) : null;
-    if (!found) {
-      response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
-      return;
+// Opens the regular file a request path names below site (a real path): returns
+// { handle, size, type }, or the status to refuse it with.
+async function openFile(site, target) {
+  const names = namesIn(target);
+  if (!names) return 404;
+  let handle;
+  let status = 404;
+  try {
+    // Links may point anywhere; what they lead to must still lie in the site.
+    const file = await realpath(path.join(site, ...names));
+    if (!file.startsWith(site + path.sep)) return 404;
+    handle = await open(file, READ);
+    const found = await handle.stat();
+    if (found.isFile()) {
+      return { handle, size: found.size, type: TYPES[path.extname(names.at(-1))] ?? 'application/octet-stream' };
     }
-    response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(found.file)] ?? 'application/octet-stream',
-      'Content-Length': found.size,
-      'Content-Security-Policy': POLICY,
-      'X-Content-Type-Options': 'nosniff',
-      'Referrer-Policy': 'no-referrer',
-      'Cache-Control': 'no-cache',
+  } catch (error) {
+    if (error.code === 'EACCES' || error.code === 'EPERM') status = 403;
+  }
+  await handle?.close();
+  return status;
+}
+
+// Answers with status alone, in a line of plain text.
+function refuse(response, status, extra = {}) {
+  response.writeHead(status, { ...HEADERS, ...extra, 'Content-Type': 'text/plain; charset=utf-8' });
+  response.end(`${status}\n`);
+}
+
+// Serves root; requests lists the paths asked for (the latest KEPT), for the tests.
+export async function startServer(root, port = 0) {
+  const site = await realpath(root);
+  const requests = [];
+  let hosts = [];
+
+  async function answer(request, response) {
+    requests.push(request.url);
+    if (requests.length > KEPT) requests.shift();
+    if (!hosts.includes(request.headers.host?.toLowerCase())) return refuse(response, 421);
+    if (request.method !== 'GET' && request.method !== 'HEAD') return refuse(response, 405, { Allow: 'GET, HEAD' });
+    // The file is open before the status line goes out, so a file that cannot be
+    // read is refused rather than promised.
+    const found = await openFile(site, request.url);
+    if (typeof found === 'number') return refuse(response, found);
+    response.writeHead(200, { ...HEADERS, 'Content-Type': found.type, 'Content-Length': found.size });
+    if (request.method === 'HEAD' || found.size === 0) {
+      response.end();
+      return found.handle.close();
+    }
+    // No more than the length announced, should the file grow meanwhile. Should
+    // it shrink, the connection is cut before the response could end as if
+    // whole, as it is when a read fails, so the client sees a short download.
+    // pipeline closes the file however the response ends, also when the client
+    // drops it.
+    const file = found.handle.createReadStream({ end: found.size - 1 });
+    file.once('end', () => {
+      if (file.bytesRead < found.size) response.destroy();
     });
-    if (request.method === 'HEAD') response.end();
-    else createReadStream(found.file).pipe(response);
+    pipeline(file, response, () => {});
+  }
+
+  // The Host header is checked here, not by Node, so a missing one gets 421 too.
+  const server = createServer({ requireHostHeader: false }, (request, response) => {
+    answer(request, response).catch(() => response.destroy());
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const { port: actual } = server.address();
+  hosts = [`127.0.0.1:${actual}`, `localhost:${actual}`];
+  const url = `http://127.0.0.1:${actual}/`;
   return { url, requests, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 

@@ -1,0 +1,300 @@
+// The page's local server (web/serve.mjs), asked as a hostile page or client
+// would: raw requests on 127.0.0.1 with the exact path and Host header written
+// out, against a scratch site with hidden files, links out of it and a file that
+// cannot be read. The server runs in a child process so that a crash shows as a
+// refused connection and its open files can be read from /proc.
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { chmod, mkdir, mkdtemp, readdir, readlink, realpath, rm, symlink, truncate, writeFile } from 'node:fs/promises';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+const SERVE = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
+const GiB = 2 ** 30;
+
+// The unprivileged user a root test run serves as, so that file modes hold.
+const NOBODY = 65534;
+const asRoot = process.getuid?.() === 0;
+
+// Starts the server on site with a free port; resolves once it listens.
+async function serve(site, options = {}) {
+  const child = spawn(process.execPath, [SERVE, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+  let output = '';
+  child.stdout.on('data', (chunk) => { output += chunk; });
+  child.stderr.on('data', (chunk) => { output += chunk; });
+  const port = await new Promise((resolve, reject) => {
+    child.stdout.on('data', () => {
+      const found = / at http:\/\/127\.0\.0\.1:(\d+)\//.exec(output);
+      if (found) resolve(Number(found[1]));
+    });
+    child.once('exit', (code) => reject(new Error(`the server ended (${code}) before it listened:\n${output}`)));
+  });
+  return {
+    port,
+    child,
+    output: () => output,
+    stop: () => new Promise((resolve) => {
+      if (child.exitCode !== null || child.signalCode !== null) resolve();
+      else child.once('exit', resolve).kill();
+    }),
+  };
+}
+
+// Sends one request as written and reads the whole answer. host null sends no
+// Host header. A server that never answers fails the request after 20 s rather
+// than hanging the run.
+function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}` } = {}) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1');
+    const chunks = [];
+    socket.setTimeout(20_000, () => socket.destroy(new Error(`no answer to ${method} ${target}`)));
+    socket.on('data', (chunk) => chunks.push(chunk));
+    socket.on('error', reject);
+    socket.on('end', () => {
+      const raw = Buffer.concat(chunks);
+      const split = raw.indexOf('\r\n\r\n');
+      if (split < 0) {
+        reject(new Error(`no complete answer to ${method} ${target}: ${JSON.stringify(raw.toString('latin1'))}`));
+        return;
+      }
+      const [statusLine, ...lines] = raw.subarray(0, split).toString('latin1').split('\r\n');
+      const headers = Object.fromEntries(lines.map((line) => {
+        const colon = line.indexOf(':');
+        return [line.slice(0, colon).toLowerCase(), line.slice(colon + 1).trim()];
+      }));
+      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: raw.subarray(split + 4).toString('latin1') });
+    });
+    const lines = [`${method} ${target} HTTP/1.1`, ...(host === null ? [] : [`Host: ${host}`]), 'Connection: close'];
+    socket.write(`${lines.join('\r\n')}\r\n\r\n`);
+  });
+}
+
+// The server's open descriptors that point at file.
+async function openDescriptors(pid, file) {
+  const folder = `/proc/${pid}/fd`;
+  const links = await Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => null)));
+  return links.filter((link) => link === file).length;
+}
+
+// Waits (ten seconds at most) for the server to close its descriptors on file,
+// and returns how many are still open.
+async function settledDescriptors(pid, file) {
+  let open = await openDescriptors(pid, file);
+  for (let tries = 0; open > 0 && tries < 200; tries += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    open = await openDescriptors(pid, file);
+  }
+  return open;
+}
+
+// Starts downloading target, reads the status line and some of the body, and
+// leaves the socket open and paused; abort() cuts the connection off as a closed
+// tab would.
+function startDownload(port, target) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1');
+    let received = Buffer.alloc(0);
+    socket.on('error', reject);
+    socket.on('end', () => reject(new Error(`the server ended ${target} early`)));
+    socket.on('data', (chunk) => {
+      received = Buffer.concat([received, chunk]);
+      const split = received.indexOf('\r\n\r\n');
+      if (split >= 0 && received.length > split + 4 + 65536) {
+        socket.pause();
+        socket.removeAllListeners('data');
+        resolve({
+          head: received.subarray(0, split).toString('latin1'),
+          bodyRead: received.length - split - 4,
+          socket,
+          abort: () => socket.destroy(),
+        });
+      }
+    });
+    socket.write(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
+  });
+}
+
+let scratch;
+before(async () => {
+  scratch = await realpath(await mkdtemp(path.join(os.tmpdir(), 'orvatel-serve-')));
+  // Readable to the unprivileged user a root run serves as.
+  await chmod(scratch, 0o755);
+});
+after(async () => {
+  await rm(scratch, { recursive: true, force: true });
+});
+
+describe('requests to the server', () => {
+  let site;
+  let server;
+  const files = {
+    'index.html': '<!doctype html><title>orvatel</title>\n',
+    'app.js': 'console.log("app");\n',
+    'x': 'x inside the site\n',
+    'sub/page.txt': 'a page below\n',
+    'sub/.hidden': 'hidden\n',
+    '.git/config': '[core]\n',
+    'a/b.txt': 'b\n',
+  };
+
+  before(async () => {
+    site = path.join(scratch, 'site');
+    const outside = path.join(scratch, 'outside');
+    for (const [name, text] of Object.entries(files)) {
+      await mkdir(path.dirname(path.join(site, name)), { recursive: true });
+      await writeFile(path.join(site, name), text);
+    }
+    await mkdir(outside);
+    await writeFile(path.join(outside, 'secret.txt'), 'outside the site\n');
+    await writeFile(path.join(scratch, 'x'), 'x outside the site\n');
+    // Links out of the site, to a folder and to a file, and one that stays inside.
+    await symlink(outside, path.join(site, 'out'));
+    await symlink(path.join(outside, 'secret.txt'), path.join(site, 'secret.txt'));
+    await symlink('sub', path.join(site, 'alias'));
+    // A FIFO named like a script: opening it for reading must not wait for a writer.
+    execFileSync('mkfifo', [path.join(site, 'fifo.js')]);
+    server = await serve(site);
+  });
+  after(async () => {
+    await server?.stop();
+  });
+
+  // Each request and the status it must get; file, where given, is the one it
+  // serves. PORT in a Host header stands for the server's port; host null sends none.
+  const cases = [
+    { name: 'a script', target: '/app.js', status: 200, file: 'app.js', type: 'text/javascript; charset=utf-8' },
+    { name: 'index.html for /', target: '/', status: 200, file: 'index.html', type: 'text/html; charset=utf-8' },
+    { name: 'a file in a folder', target: '/sub/page.txt', status: 200, file: 'sub/page.txt' },
+    { name: 'a query string', target: '/app.js?v=2', status: 200, file: 'app.js' },
+    { name: 'HEAD', method: 'HEAD', target: '/app.js', status: 200, file: 'app.js' },
+    { name: 'a link that stays inside', target: '/alias/page.txt', status: 200, file: 'sub/page.txt' },
+    { name: 'Host localhost', target: '/x', host: 'localhost:PORT', status: 200, file: 'x' },
+    { name: '.. out of the site', target: '/../x', status: 404 },
+    { name: '%2e%2e out of the site', target: '/%2e%2e/x', status: 404 },
+    { name: 'two %2e%2e from a folder', target: '/a/%2e%2e/%2e%2e/x', status: 404 },
+    { name: '%2e%2e that stays inside', target: '/a/%2e%2e/x', status: 404 },
+    { name: '.. behind %2f', target: '/sub%2f..%2fx', status: 404 },
+    { name: 'a hidden folder', target: '/.git/config', status: 404 },
+    { name: 'a hidden folder as %2e', target: '/%2egit/config', status: 404 },
+    { name: 'a hidden file', target: '/sub/.hidden', status: 404 },
+    { name: 'a backslash', target: '/sub%5cpage.txt', status: 404 },
+    { name: 'a NUL', target: '/x%00', status: 404 },
+    { name: 'a bad escape', target: '/%zz', status: 404 },
+    { name: 'an absolute URL', target: 'http://127.0.0.1/x', status: 404 },
+    { name: 'a link to a folder outside', target: '/out/secret.txt', status: 404 },
+    { name: 'a link to a file outside', target: '/secret.txt', status: 404 },
+    { name: 'a missing file', target: '/missing.html', status: 404 },
+    { name: 'a folder', target: '/sub', status: 404 },
+    { name: 'a FIFO', target: '/fifo.js', status: 404 },
+    { name: 'another host', target: '/app.js', host: 'evil.example', status: 421 },
+    { name: 'another host at the port', target: '/app.js', host: 'evil.example:PORT', status: 421 },
+    { name: 'no port', target: '/app.js', host: '127.0.0.1', status: 421 },
+    { name: 'no Host', target: '/app.js', host: null, status: 421 },
+    { name: 'POST', method: 'POST', target: '/app.js', status: 405 },
+  ];
+
+  for (const { name, method = 'GET', target, host = '127.0.0.1:PORT', status, file, type } of cases) {
+    test(`${name}: ${method} ${target} with Host ${host} is ${status}`, async () => {
+      const answer = await ask(server.port, target, { method, host: host?.replace('PORT', server.port) ?? null });
+      assert.equal(answer.status, status, answer.body);
+      if (status === 405) assert.equal(answer.headers.allow, 'GET, HEAD');
+      if (file === undefined) return;
+      assert.equal(answer.body, method === 'HEAD' ? '' : files[file]);
+      assert.equal(answer.headers['content-length'], String(Buffer.byteLength(files[file])));
+      if (type !== undefined) assert.equal(answer.headers['content-type'], type);
+      const policy = answer.headers['content-security-policy'];
+      assert.match(policy, /(^|; )frame-ancestors 'none'(;|$)/);
+      assert.match(policy, /(^|; )default-src 'none'(;|$)/);
+      assert.match(policy, /(^|; )script-src 'self' 'wasm-unsafe-eval'(;|$)/);
+      assert.equal(answer.headers['x-content-type-options'], 'nosniff');
+      assert.equal(answer.headers['referrer-policy'], 'no-referrer');
+    });
+  }
+});
+
+describe('a file the server cannot read', () => {
+  test('is refused, and the server answers the next request', async (t) => {
+    const site = path.join(scratch, 'locked-site');
+    await mkdir(site);
+    await writeFile(path.join(site, 'index.html'), 'still here\n');
+    await writeFile(path.join(site, 'locked.js'), 'nobody may read this\n');
+    await chmod(site, 0o755);
+    await chmod(path.join(site, 'index.html'), 0o644);
+    await chmod(path.join(site, 'locked.js'), 0o000);
+    // Root reads any file whatever its mode; the server then runs as nobody.
+    const server = await serve(site, asRoot ? { uid: NOBODY, gid: NOBODY } : {});
+    t.after(() => server.stop());
+
+    const refused = await ask(server.port, '/locked.js').catch((error) => error);
+    assert.equal(refused.status, 403, String(refused));
+    const next = await ask(server.port, '/index.html').catch((error) => error);
+    assert.equal(next.status, 200, `${next}\n${server.output()}`);
+    assert.equal(next.body, 'still here\n');
+    assert.equal(server.child.exitCode, null);
+  });
+});
+
+describe('downloads cut off by the client', () => {
+  let big;
+  before(async () => {
+    const site = path.join(scratch, 'big-site');
+    big = path.join(site, 'big.bin');
+    await mkdir(site);
+    // 1 GiB with no blocks behind it: far more than the socket buffers hold.
+    await writeFile(big, '');
+    await truncate(big, GiB);
+  });
+
+  for (const count of [1, 20]) {
+    test(`${count} at once leave the file closed, and the server still serves it`, async (t) => {
+      const server = await serve(path.dirname(big));
+      t.after(() => server.stop());
+      const downloads = await Promise.all(Array.from({ length: count }, () => startDownload(server.port, '/big.bin')));
+      for (const { head } of downloads) assert.match(head, /^HTTP\/1\.1 200 /);
+      // Each is open while it streams, so the count after the aborts means something.
+      assert.equal(await openDescriptors(server.child.pid, big), count);
+      for (const download of downloads) download.abort();
+      assert.equal(await settledDescriptors(server.child.pid, big), 0);
+      const head = await ask(server.port, '/big.bin', { method: 'HEAD' });
+      assert.equal(head.status, 200);
+      assert.equal(head.headers['content-length'], String(GiB));
+    });
+  }
+});
+
+describe('a file that shrinks while it streams', () => {
+  test('cuts the connection off, so the download shows as short', async (t) => {
+    const site = path.join(scratch, 'shrinking-site');
+    const file = path.join(site, 'shrinking.bin');
+    await mkdir(site);
+    await writeFile(file, '');
+    await truncate(file, GiB);
+    const server = await serve(site);
+    t.after(() => server.stop());
+
+    const { head, bodyRead, socket } = await startDownload(server.port, '/shrinking.bin');
+    assert.match(head, /\r\ncontent-length: 1073741824\r\n/i);
+    await truncate(file, 1 << 20);
+    // A second request on the same connection: a server that ends the short
+    // response as if whole answers it, its status line landing where the client
+    // still expects the file's bytes (all zeros here).
+    socket.write(`HEAD /shrinking.bin HTTP/1.1\r\nHost: 127.0.0.1:${server.port}\r\n\r\n`);
+    const rest = await new Promise((resolve) => {
+      let length = bodyRead;
+      let other = false;
+      socket.setTimeout(20_000, () => socket.destroy());
+      socket.removeAllListeners('end').removeAllListeners('error').on('error', () => {});
+      socket.on('data', (chunk) => {
+        length += chunk.length;
+        other ||= chunk.some((byte) => byte !== 0);
+      });
+      socket.on('close', () => resolve({ length, other }));
+      socket.resume();
+    });
+    assert.equal(rest.other, false, 'the connection went on after the short response');
+    assert.ok(rest.length < GiB, `${rest.length} bytes`);
+  });
+});
