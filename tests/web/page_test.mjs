@@ -7,7 +7,9 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { existsSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import {
+  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, truncateSync, writeFileSync,
+} from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -31,6 +33,20 @@ const CASES = ['chime.iff', 'format first.iff', 'data first.iff', 'with a name c
   'compressed.iff', 'empty.iff', 'ends early.iff'];
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const GiB = 1024 ** 3;
+
+// The SHA-256 of a file read in pieces: files of gigabytes are never held.
+function fileHash(file) {
+  const hash = createHash('sha256');
+  const piece = Buffer.alloc(8 << 20);
+  const fd = openSync(file, 'r');
+  try {
+    for (let got; (got = readSync(fd, piece)) > 0;) hash.update(piece.subarray(0, got));
+  } finally {
+    closeSync(fd);
+  }
+  return hash.digest('hex');
+}
 const waveName = (name) => name.replace(/\.iff$/, '.wav');
 
 // What the console program says and writes for a sample file, run in its folder
@@ -43,7 +59,9 @@ function consoleRun(name) {
     .filter((line) => line !== '' && !line.startsWith('Runtime error'));
   if (run.status === 217) outcome.push(run.stderr.trim().replace(/^orvatel: /, ''));
   const done = outcome.includes('Done !');
-  return { outcome, done, hash: done ? sha256(readFileSync(output)) : null };
+  const hash = done ? fileHash(output) : null;
+  rmSync(output, { force: true });
+  return { outcome, done, hash };
 }
 
 // Each row as a person sees it.
@@ -70,7 +88,7 @@ async function downloadEach(page, folder) {
     }
     const name = await link.evaluate((a) => a.download);
     await link.click();
-    hashes.push(sha256(await downloaded(folder, name)));
+    hashes.push(fileHash(await downloadedFile(folder, name)));
     rmSync(path.join(folder, name));
   }
   return hashes;
@@ -82,11 +100,53 @@ async function saveDownloadsIn(page, folder) {
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
 }
 
-// The file once the browser has finished saving it (it writes to a temporary name first).
-async function downloaded(folder, name) {
+// The file's path once the browser has finished saving it (it writes to a
+// temporary name first).
+async function downloadedFile(folder, name, seconds = 60) {
   const file = path.join(folder, name);
-  for (let i = 0; i < 1200 && !existsSync(file); i += 1) await new Promise((resolve) => setTimeout(resolve, 50));
-  return readFileSync(file);
+  for (let i = 0; i < seconds * 20 && !existsSync(file); i += 1) await new Promise((resolve) => setTimeout(resolve, 50));
+  return file;
+}
+
+async function downloaded(folder, name) {
+  return readFileSync(await downloadedFile(folder, name));
+}
+
+// A sparse sample file of `size` bytes among the fixtures: the header and first
+// bytes of a small fixture, then zeros that take no disk.
+function sparseSample(name, size) {
+  const file = path.join(fixtures, name);
+  writeFileSync(file, readFileSync(path.join(fixtures, 'format first.iff')));
+  truncateSync(file, size);
+  return file;
+}
+
+// The resident memory of the page: its renderer processes, where the page and
+// its worker run (the browser's own process, which writes downloads to disk,
+// and its helpers are not counted), in bytes.
+function pageMemory(browser) {
+  const children = new Map();
+  for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      children.set(parent, [...(children.get(parent) ?? []), pid]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  let total = 0;
+  for (const pending = [String(browser.process().pid)]; pending.length > 0;) {
+    const pid = pending.pop();
+    pending.push(...(children.get(pid) ?? []));
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      total += Number(/VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return total;
 }
 
 before(() => execFileSync('mkdir', ['-p', expected]));
@@ -182,48 +242,115 @@ describe('several files in one drop', () => {
 });
 
 describe('a large file', () => {
-  test('shows its progress while the page stays responsive, and converts exactly', async () => {
+  test('converts at once and exactly, its sound read from the sample file when downloaded', async () => {
     const session = await openPage(site);
     try {
-      // The page's own thread counts timer ticks and records the progress it shows.
       await session.page.evaluate(() => {
-        window.seen = { ticks: 0, progress: new Set() };
-        setInterval(() => {
-          if (document.querySelector('.result.converting')) window.seen.ticks += 1;
-        }, 10);
+        window.seen = new Set();
         new MutationObserver(() => {
           const bar = document.querySelector('.result progress');
-          if (bar) window.seen.progress.add(bar.value);
-        }).observe(document.querySelector('#results'), { subtree: true, childList: true, characterData: true });
+          if (bar) window.seen.add(bar.value);
+        }).observe(document.querySelector('#results'), { subtree: true, childList: true, attributes: true });
       });
       await chooseFiles(session.page, [path.join(fixtures, 'large.iff')]);
       await waitForRows(session.page, 1);
-      const seen = await session.page.evaluate(() => ({ ticks: window.seen.ticks, progress: [...window.seen.progress] }));
-      const between = seen.progress.filter((value) => value > 0 && value < 100);
-      assert.ok(between.length >= 3, `progress shown: ${seen.progress}`);
-      assert.ok(seen.ticks >= 2, `the page's timer ran ${seen.ticks} times during the conversion`);
       const [row] = await readRows(session.page);
       assert.deepEqual(row.outcome, ['Done !']);
+      // No sound passes through the worker: the bar goes from nothing to full.
+      assert.deepEqual((await session.page.evaluate(() => [...window.seen])).filter((v) => v > 0 && v < 100), []);
+      assert.equal(await session.page.$eval('.result .note', (e) => e.textContent),
+        'Read from the sample file when downloaded: keep it where it is until then.');
       assert.deepEqual(await downloadEach(session.page, path.join(scratch, 'large')), [consoleRun('large.iff').hash]);
     } finally {
       await session.close();
     }
   });
 
-  test('a file larger than the page can hold is refused with a clear message', async () => {
-    const huge = path.join(scratch, 'huge.iff');
-    writeFileSync(huge, readFileSync(path.join(fixtures, 'format first.iff')));
-    truncateSync(huge, 3 * 1024 ** 3);  // sparse: no disk is used
+  test('a sample of 3.9 GiB converts and downloads exactly while the page\'s memory stays flat', async () => {
+    const sample = sparseSample('nearly 4 GiB.iff', Math.floor(3.9 * GiB));
     const session = await openPage(site);
+    const folder = path.join(scratch, 'nearly 4 GiB');
     try {
-      await chooseFiles(session.page, [huge]);
+      // The core loaded and a download made: what grows after this is the large file's.
+      await chooseFiles(session.page, [example]);
       await waitForRows(session.page, 1);
-      const [row] = await readRows(session.page);
-      assert.deepEqual(row.outcome, ['Too large for this page: 3.0 GiB; it converts files of up to 2.0 GiB. '
-        + 'The orvatel program converts files of any size.']);
-      assert.equal(row.download, null);
+      await downloadEach(session.page, folder);
+      const before = pageMemory(session.browser);
+      let peak = before;
+      const sampler = setInterval(() => {
+        peak = Math.max(peak, pageMemory(session.browser));
+      }, 100);
+      try {
+        await chooseFiles(session.page, [sample]);
+        await waitForRows(session.page, 2);
+        const hashes = await downloadEach(session.page, folder);
+        peak = Math.max(peak, pageMemory(session.browser));
+        const [, row] = await readRows(session.page);
+        assert.deepEqual(row.outcome, ['Done !']);
+        assert.equal(hashes[1], consoleRun(path.basename(sample)).hash);
+      } finally {
+        clearInterval(sampler);
+      }
+      const growth = peak - before;
+      console.log(`the page's memory: ${(before / 2 ** 20).toFixed(0)} MiB before, grew by ${(growth / 2 ** 20).toFixed(1)} MiB`);
+      assert.ok(growth < 64 * 2 ** 20, `the page's memory grew by ${(growth / 2 ** 20).toFixed(1)} MiB`);
     } finally {
       await session.close();
+      rmSync(sample);
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test('a sample of exactly 2 GiB gets its link, and one past the WAVE limit fails as on the console', async () => {
+    const cases = [
+      { name: '2 GiB.iff', size: 2 * GiB },
+      { name: 'past the limit.iff', size: 4.5 * GiB },
+    ];
+    const files = cases.map(({ name, size }) => sparseSample(name, size));
+    const session = await openPage(site);
+    try {
+      await chooseFiles(session.page, files);
+      await waitForRows(session.page, cases.length);
+      const [twoGiB, pastLimit] = await readRows(session.page);
+      assert.deepEqual(twoGiB.outcome, ['Done !']);
+      assert.equal(twoGiB.download, '2 GiB.wav');
+      assert.match(twoGiB.format, /^2 channels, 44100 Hz, 16 bits per sample, 202 min /);
+      // The console refuses before it writes anything: no 4.5 GiB output to make.
+      // The page's WAVE files lie in a folder of its own.
+      const console = consoleRun(cases[1].name).outcome.map((line) => line.replace(expected, '/page/waves'));
+      assert.deepEqual(pastLimit.outcome, console);
+      assert.match(pastLimit.outcome.at(-1), /I\/O error 223/);
+      assert.equal(pastLimit.download, null);
+    } finally {
+      await session.close();
+      for (const file of files) rmSync(file);
+    }
+  });
+
+  test('a sample changed on disk after it was converted gives a clear message, not a short download', async () => {
+    const sample = path.join(scratch, 'changed.iff');
+    writeFileSync(sample, readFileSync(path.join(fixtures, 'large.iff')));
+    const session = await openPage(site);
+    const folder = path.join(scratch, 'changed');
+    try {
+      await chooseFiles(session.page, [sample]);
+      await waitForRows(session.page, 1);
+      // The same size, other bytes, a later time: the browser's snapshot no longer holds.
+      const bytes = readFileSync(sample);
+      bytes.fill(7, 100);
+      await new Promise((resolve) => setTimeout(resolve, 1100));
+      writeFileSync(sample, bytes);
+      await saveDownloadsIn(session.page, folder);
+      await session.page.click('a.download');
+      await session.page.waitForSelector('.result.failed .lost');
+      const [row] = await readRows(session.page);
+      assert.equal(row.download, null);
+      assert.equal(row.outcome.at(-1), 'This WAVE file can no longer be made: its sample file has changed or gone '
+        + 'since it was chosen. Choose the sample file again.');
+      assert.deepEqual(existsSync(folder) ? readdirSync(folder) : [], []);
+    } finally {
+      await session.close();
+      rmSync(sample);
     }
   });
 });

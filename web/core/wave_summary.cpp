@@ -1,5 +1,7 @@
 #include "wave_summary.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -28,15 +30,17 @@ std::optional<WaveSummary> SummarizeWave(const std::string& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   Header header{};
   if (!file || std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return std::nullopt;
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-  const long size = std::ftell(file.get());
-  if (size < static_cast<long>(wave::kHeaderSize)) return std::nullopt;
+  // The size as the file system keeps it: 64 bits, where a long (ftell) has 32 here.
+  struct stat facts {};
+  if (::fstat(::fileno(file.get()), &facts) != 0) return std::nullopt;
+  const auto size = static_cast<std::uint64_t>(facts.st_size);
+  if (size < wave::kHeaderSize) return std::nullopt;
   return WaveSummary{
       .channels = static_cast<std::uint16_t>(RecordField(header, format_record::kChannelsOffset, 2)),
       .sample_rate = RecordField(header, format_record::kSampleRateOffset, 4),
       .bits_per_sample = static_cast<std::uint16_t>(RecordField(header, format_record::kBitsPerSampleOffset, 2)),
       .byte_rate = RecordField(header, format_record::kByteRateOffset, 4),
-      .sample_bytes = static_cast<std::uint64_t>(size) - wave::kHeaderSize,
+      .sample_bytes = size - wave::kHeaderSize,
   };
 }
 

@@ -6,9 +6,12 @@
 // the conversion itself.
 //
 // A WAVE file is kept in pieces of 1 MiB as it is written: it never needs one
-// contiguous buffer, and growing it never copies what is already there. It
-// becomes a Blob from those pieces. Memory the browser refuses shows to the
-// core as a full disk, which it reports like any other.
+// contiguous buffer, and growing it never copies what is already there. Its
+// sound is not copied at all where the core asks for the sample's bytes to be
+// copied to the end of the file (refer): the file then records "these bytes
+// of the sample file, here", and its Blob is the pieces around a slice of the
+// sample's File, read by the browser only when the Blob is. Memory the browser
+// refuses shows to the core as a full disk, which it reports like any other.
 
 const S_IFMT = 0o170000;
 const S_IFDIR = 0o040000;
@@ -66,24 +69,72 @@ export class WaveContents {
     this.FS = FS;
     this.pieces = [];
     this.size = 0;
+    // { sample, start, at, length }: bytes start.. of the sample at offset at.
+    this.reference = null;
+  }
+
+  // Makes bytes from..from+limit of sample (fewer where it ends first) this
+  // file's bytes from `to`, its end, without copying them. The count taken, or
+  // -1 where it cannot: the caller then copies through memory.
+  refer(sample, from, to, limit) {
+    if (!(sample instanceof SampleContents) || this.reference || to !== this.size) return -1;
+    const length = Math.max(0, Math.min(limit, sample.size - from));
+    this.reference = { sample, start: from, at: to, length };
+    this.size = to + length;
+    return length;
   }
 
   read(buffer, offset, length, position) {
     const end = Math.min(this.size, position + length);
     for (let at = position; at < end;) {
-      const index = Math.floor(at / PIECE);
-      const from = at - index * PIECE;
-      const count = Math.min(PIECE - from, end - at);
-      const piece = this.pieces[index];
-      const target = buffer.subarray(offset + (at - position), offset + (at - position) + count);
-      if (piece) target.set(piece.subarray(from, from + count));
-      else target.fill(0);
+      const count = this.inReference(at)
+        ? this.readReferenced(buffer, offset + (at - position), Math.min(this.referenceEnd(), end) - at, at)
+        : this.readPieces(buffer, offset + (at - position), Math.min(this.nextBoundary(at), end) - at, at);
       at += count;
     }
     return Math.max(0, end - position);
   }
 
+  readPieces(buffer, offset, length, position) {
+    for (let done = 0; done < length;) {
+      const at = position + done;
+      const index = Math.floor(at / PIECE);
+      const from = at - index * PIECE;
+      const count = Math.min(PIECE - from, length - done);
+      const piece = this.pieces[index];
+      const target = buffer.subarray(offset + done, offset + done + count);
+      if (piece) target.set(piece.subarray(from, from + count));
+      else target.fill(0);
+      done += count;
+    }
+    return length;
+  }
+
+  readReferenced(buffer, offset, length, position) {
+    const { sample, start, at } = this.reference;
+    const got = sample.read(buffer, offset, length, start + (position - at));
+    // The sample is shorter than when it was chosen: it changed on disk.
+    if (got !== length) throw new this.FS.ErrnoError(EIO);
+    return length;
+  }
+
+  inReference(position) {
+    return this.reference !== null && position >= this.reference.at && position < this.referenceEnd();
+  }
+
+  referenceEnd() {
+    return this.reference.at + this.reference.length;
+  }
+
+  // Where the pieces from position give way to the referenced bytes.
+  nextBoundary(position) {
+    return this.reference && position < this.reference.at ? this.reference.at : Infinity;
+  }
+
   write(buffer, offset, length, position) {
+    if (this.reference && position < this.referenceEnd() && position + length > this.reference.at) {
+      this.copyReferenced();
+    }
     for (let done = 0; done < length;) {
       const at = position + done;
       const index = Math.floor(at / PIECE);
@@ -94,6 +145,20 @@ export class WaveContents {
     }
     this.size = Math.max(this.size, position + length);
     return length;
+  }
+
+  // A write into the referenced bytes: they become pieces like any others.
+  copyReferenced() {
+    const { at, length } = this.reference;
+    for (let done = 0; done < length;) {
+      const position = at + done;
+      const index = Math.floor(position / PIECE);
+      const from = position - index * PIECE;
+      const count = Math.min(PIECE - from, length - done);
+      this.readReferenced(this.piece(index), from, count, position);
+      done += count;
+    }
+    this.reference = null;
   }
 
   piece(index) {
@@ -109,6 +174,10 @@ export class WaveContents {
 
   // Past the new end, nothing of the old bytes may show again if the file grows.
   truncate(size) {
+    if (this.reference && size < this.referenceEnd()) {
+      if (size <= this.reference.at) this.reference = null;
+      else this.reference.length = size - this.reference.at;
+    }
     if (size < this.size) {
       const kept = Math.ceil(size / PIECE);
       this.pieces.length = Math.min(this.pieces.length, kept);
@@ -117,14 +186,32 @@ export class WaveContents {
     this.size = size;
   }
 
+  // Whether the Blob reads the sample file when it is read.
+  get refersToSample() {
+    return this.reference !== null && this.reference.length > 0;
+  }
+
   toBlob(type) {
+    if (!this.reference) return new Blob(this.pieceParts(0, this.size), { type });
+    const { sample, start, at, length } = this.reference;
+    return new Blob([
+      ...this.pieceParts(0, at),
+      sample.file.slice(start, start + length),
+      ...this.pieceParts(at + length, this.size),
+    ], { type });
+  }
+
+  pieceParts(from, to) {
     const parts = [];
-    for (let at = 0; at < this.size; at += PIECE) {
-      const length = Math.min(PIECE, this.size - at);
-      const piece = this.pieces[at / PIECE];
-      parts.push(piece ? piece.subarray(0, length) : new Uint8Array(length));
+    for (let at = from; at < to;) {
+      const index = Math.floor(at / PIECE);
+      const start = at - index * PIECE;
+      const length = Math.min(PIECE - start, to - at);
+      const piece = this.pieces[index];
+      parts.push(piece ? piece.subarray(start, start + length) : new Uint8Array(length));
+      at += length;
     }
-    return new Blob(parts, { type });
+    return parts;
   }
 }
 
@@ -197,8 +284,10 @@ export function createPageFs(FS) {
     addSample(folder, name, file) {
       return makeNode(FS.lookupPath(folder).node, name, S_IFREG | 0o444, new SampleContents(file, reader, FS));
     },
-    waveBlob(path, type) {
-      return FS.lookupPath(path).node.contents.toBlob(type);
+    // The WAVE file at path as a Blob, and whether reading it reads the sample file.
+    wave(path, type) {
+      const contents = FS.lookupPath(path).node.contents;
+      return { blob: contents.toBlob(type), refersToSample: contents.refersToSample };
     },
   };
 }

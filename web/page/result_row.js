@@ -3,6 +3,9 @@
 // and a download link.
 import { bytesText, formatText } from './format_text.js';
 
+// The WAVE file's own bytes before the sound, which it reads from the sample.
+const WAVE_HEADER_SIZE = 44;
+
 function element(tag, className, text) {
   const made = document.createElement(tag);
   if (className) made.className = className;
@@ -40,7 +43,9 @@ export class ResultRow {
 
   // lines: the outcome lines as the console writes them; failure: a failed file
   // operation, with its words and the console's explanation.
-  finished({ lines, failure, format }, wave, waveName) {
+  // refersToSample: the WAVE file's sound is read from the sample file when the
+  // Blob is.
+  finished({ lines, failure, format, refersToSample }, wave, waveName) {
     this.progress?.remove();
     this.state.remove();
     const outcome = element('p', 'outcome');
@@ -54,9 +59,45 @@ export class ResultRow {
       link.href = URL.createObjectURL(wave);
       link.download = waveName;
       this.item.append(link);
+      if (refersToSample) {
+        this.item.append(element('p', 'note', 'Read from the sample file when downloaded: keep it where it is until then.'));
+        this.checkBeforeDownload(link, wave);
+      }
     } else {
       this.item.className = 'result failed';
     }
+  }
+
+  // The browser fails to read a sample file that changed or went away since it
+  // was chosen; a byte of it read first tells before a download starts that
+  // could only fail, and the row says why instead.
+  checkBeforeDownload(link, wave) {
+    let checked = false;
+    link.addEventListener('click', async (event) => {
+      if (checked) {
+        checked = false;
+        return;
+      }
+      event.preventDefault();
+      try {
+        await wave.slice(WAVE_HEADER_SIZE, WAVE_HEADER_SIZE + 1).arrayBuffer();
+      } catch {
+        this.lost(link);
+        return;
+      }
+      checked = true;
+      link.click();
+    });
+  }
+
+  lost(link) {
+    URL.revokeObjectURL(link.href);
+    link.remove();
+    this.item.querySelector('.note')?.remove();
+    this.item.className = 'result failed';
+    this.item.append(element('p', 'outcome lost',
+      'This WAVE file can no longer be made: its sample file has changed or gone since it was chosen. ' +
+      'Choose the sample file again.'));
   }
 
   refused(message) {

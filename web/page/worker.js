@@ -1,6 +1,7 @@
 // Converts sample files one at a time with the WebAssembly core, through the
 // page's own file system (page_fs.js): the sample file is read where it lies,
-// and the WAVE file goes back to the page as a Blob.
+// and the WAVE file goes back to the page as a Blob, its sound a slice of the
+// sample's File.
 import createOrvatelCore from './orvatel_core.js';
 import { createPageFs } from './page_fs.js';
 
@@ -40,8 +41,9 @@ function convert({ core, pageFs }, { id, file, outputName }) {
   pageFs.addSample(SAMPLES, inputName, file);
   try {
     const result = core.convertSampleFile(inputName, outputPath, progressReporter(id));
-    const wave = result.format ? pageFs.waveBlob(outputPath, 'audio/wav') : null;
-    postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format, wave });
+    const { blob: wave, refersToSample } = result.format ? pageFs.wave(outputPath, 'audio/wav') : {};
+    postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format,
+      wave: wave ?? null, refersToSample: Boolean(refersToSample) });
   } finally {
     for (const path of [`${SAMPLES}/${inputName}`, outputPath]) {
       try {
