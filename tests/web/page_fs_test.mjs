@@ -1,6 +1,8 @@
 // The page's file system for conversions, without a browser: what the core
 // reads back is what it wrote, at any offset, across pieces and read windows,
-// and a truncated file that grows again shows zeros, not its old bytes.
+// and a truncated file that grows again shows zeros, not its old bytes; a WAVE
+// file whose sound refers to the sample file reads, changes and becomes a Blob
+// as if the bytes had been copied.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { SampleContents, WaveContents } from '../../web/page/page_fs.js';
@@ -106,5 +108,95 @@ describe('a sample file read in windows', () => {
   test('is never written or cut', () => {
     const { contents } = sampleOf(pattern(10, 1));
     assert.throws(() => contents.truncate(0), (error) => error.errno === 63);
+  });
+});
+
+describe('a WAVE file whose sound refers to the sample file', () => {
+  // A sample file over bytes, as the browser's File and FileReaderSync give it.
+  function sampleOver(bytes) {
+    const file = new Blob([bytes]);
+    const reader = { readAsArrayBuffer: (slice) => bytes.slice(slice.start, slice.end).buffer };
+    const sliced = { size: bytes.length, slice: (start, end) => Object.assign(file.slice(start, end), { start, end }) };
+    return new SampleContents(sliced, reader, FS);
+  }
+
+  // The header written, then the sound referred to from `from`; the bytes a copy would have made.
+  function referred(sampleBytes, from, limit = Infinity) {
+    const wave = new WaveContents(FS);
+    const header = pattern(44, 99);
+    wave.write(header, 0, 44, 0);
+    const taken = wave.refer(sampleOver(sampleBytes), from, 44, limit);
+    const copied = sampleBytes.subarray(from, from + Math.min(limit, sampleBytes.length - from));
+    const expected = new Uint8Array(44 + copied.length);
+    expected.set(header);
+    expected.set(copied, 44);
+    return { wave, taken, expected };
+  }
+
+  test('takes the bytes to the end of the sample, or to the limit, and reads them back exactly', () => {
+    const sample = pattern(3 * MiB + 7, 4);
+    for (const [from, limit] of [[52, Infinity], [52, MiB + 3], [sample.length, Infinity]]) {
+      const { wave, taken, expected } = referred(sample, from, limit);
+      assert.equal(taken, expected.length - 44, `from ${from}, limit ${limit}`);
+      assert.equal(wave.size, expected.length);
+      assert.deepEqual(readAll(wave), expected);
+    }
+  });
+
+  test('is refused where a copy through memory must do it', () => {
+    const notASample = new WaveContents(FS);
+    const wave = new WaveContents(FS);
+    wave.write(pattern(44, 1), 0, 44, 0);
+    assert.equal(wave.refer(notASample, 0, 44, 10), -1);
+    assert.equal(wave.refer(sampleOver(pattern(100, 2)), 0, 40, 10), -1, 'not at the end of the file');
+    assert.equal(wave.refer(sampleOver(pattern(100, 2)), 0, 44, 10), 10);
+    assert.equal(wave.refer(sampleOver(pattern(100, 2)), 0, 54, 10), -1, 'a second time');
+  });
+
+  test('takes writes anywhere, the size patches and writes into the sound alike', () => {
+    const sample = pattern(2 * MiB, 6);
+    const { wave, expected } = referred(sample, 100);
+    for (const [at, length] of [[4, 4], [40, 4], [MiB, 10], [expected.length - 2, 5]]) {
+      const bytes = pattern(length, at);
+      wave.write(bytes, 0, length, at);
+      const grown = new Uint8Array(Math.max(expected.length, at + length));
+      grown.set(expected);
+      grown.set(bytes, at);
+      assert.deepEqual(readAll(wave), grown, `a write at ${at}`);
+      expected.set(grown.subarray(0, expected.length));
+      if (grown.length > expected.length) return;
+    }
+  });
+
+  test('cut short keeps what is left of the sound, and nothing of it once cut before it', () => {
+    const sample = pattern(MiB, 8);
+    const { wave, expected } = referred(sample, 60);
+    wave.truncate(1000);
+    assert.deepEqual(readAll(wave), expected.subarray(0, 1000));
+    wave.truncate(20);
+    wave.truncate(100);
+    const bytes = readAll(wave);
+    assert.deepEqual(bytes.subarray(0, 20), expected.subarray(0, 20));
+    assert.ok(bytes.subarray(20).every((b) => b === 0));
+    assert.equal(wave.refersToSample, false);
+  });
+
+  test('becomes a Blob of the header and a slice of the sample file, exactly its bytes', async () => {
+    const sample = pattern(MiB + 5, 3);
+    const { wave, expected } = referred(sample, 52);
+    assert.equal(wave.refersToSample, true);
+    const blob = wave.toBlob('audio/wav');
+    assert.equal(blob.size, expected.length);
+    assert.deepEqual(new Uint8Array(await blob.arrayBuffer()), expected);
+  });
+
+  test('a sample shorter than when it was chosen is an I/O error, never fewer bytes', () => {
+    // FileReaderSync fails on a changed file; should it ever hand back fewer bytes, that fails too.
+    const sample = pattern(1000, 5);
+    const { wave } = referred(sample, 52);
+    const shrunk = new SampleContents({ size: 1000, slice: (start, end) => ({ start, end }) },
+      { readAsArrayBuffer: ({ start }) => sample.slice(start, 500).buffer }, FS);
+    wave.reference.sample = shrunk;
+    assert.throws(() => readAll(wave), (error) => error.errno === 29);
   });
 });

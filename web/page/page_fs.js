@@ -50,13 +50,17 @@ export class SampleContents {
   }
 
   load(position, length) {
+    let window;
     try {
-      this.window = new Uint8Array(this.reader.readAsArrayBuffer(this.file.slice(position, position + length)));
-      this.windowStart = position;
+      window = new Uint8Array(this.reader.readAsArrayBuffer(this.file.slice(position, position + length)));
     } catch {
       // The file changed or went away since it was chosen.
       throw new this.FS.ErrnoError(EIO);
     }
+    // Fewer bytes than the size it was chosen with: it changed too.
+    if (window.length < Math.min(length, this.size - position)) throw new this.FS.ErrnoError(EIO);
+    this.window = window;
+    this.windowStart = position;
   }
 
   truncate() {
