@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Summarises bench/run-web: medians, their ratio, and the page's download size.
+"""Summarises bench/run-web: medians, their ratios against their targets, and
+the page's download size.
 
-usage: summarize_web.py ROUNDS_JSONL SITE_FOLDER
+usage: summarize_web.py STD_JSONL FAR_JSONL SITE_FOLDER
 """
 import gzip
 import json
@@ -9,26 +10,32 @@ import pathlib
 import statistics
 import sys
 
+# (layout, what File.arrayBuffer() reads, the largest ratio of the medians met)
+LAYOUTS = (
+    ("DATA near the start", "the whole file", 0.1),
+    ("DATA behind a chunk of another kind", "the bytes before DATA, which the search reads", 1.2),
+)
+
 
 def main() -> int:
-    rounds = [json.loads(line) for line in pathlib.Path(sys.argv[1]).read_text().splitlines() if line.strip()]
-    site = pathlib.Path(sys.argv[2])
-    if any(r["outcome"] != "Done !" for r in rounds):
-        print("a round did not end in Done !", file=sys.stderr)
-        return 1
-    convert = statistics.median(r["convert_ms"] for r in rounds)
-    read = statistics.median(r["read_ms"] for r in rounds)
+    *round_files, site = sys.argv[1:]
+    print("| sample file | the page converts it | File.arrayBuffer() reads | ratio of the medians | target |")
+    print("|---|---:|---:|---:|---|")
+    for path, (layout, read_what, target) in zip(round_files, LAYOUTS):
+        rounds = [json.loads(line) for line in pathlib.Path(path).read_text().splitlines() if line.strip()]
+        if any(r["outcome"] != "Done !" for r in rounds):
+            print(f"a round of {path} did not end in Done !", file=sys.stderr)
+            return 1
+        convert = statistics.median(r["convert_ms"] for r in rounds)
+        read = statistics.median(r["read_ms"] for r in rounds)
+        ratio = convert / read
+        print(f"| {rounds[0]['bytes'] / 2**20:.0f} MiB, {layout}, {len(rounds)} rounds | {convert:.0f} ms "
+              f"| {read_what} ({rounds[0]['read_bytes'] / 2**20:.0f} MiB): {read:.0f} ms | {ratio:.3f} "
+              f"| at most {target}: {'met' if ratio <= target else 'missed'} |")
+    site = pathlib.Path(site)
     files = sorted(p for p in site.iterdir() if p.is_file())
     total = sum(p.stat().st_size for p in files)
     compressed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
-    mib = rounds[0]["bytes"] / 2**20
-    print(f"| {mib:.0f} MiB sample file, {len(rounds)} rounds | median |")
-    print("|---|---:|")
-    print(f"| the page converts it (file chosen to row done) | {convert:.0f} ms |")
-    print(f"| File.arrayBuffer() reads it | {read:.0f} ms |")
-    print(f"| ratio of the medians | {convert / read:.2f} |")
-    print()
-    print(f"page ÷ File.arrayBuffer(): {convert / read:.2f} (target at most 2: {'met' if convert / read <= 2 else 'missed'})")
     print()
     print(f"The page's files: {total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed), "
           + ", ".join(f"{p.name} {p.stat().st_size / 1024:.0f} KiB" for p in files))

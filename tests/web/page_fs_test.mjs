@@ -96,7 +96,8 @@ describe('a sample file read in windows', () => {
       contents.read(out, at, Math.min(block, bytes.length - at), at);
     }
     assert.deepEqual(out, bytes);
-    assert.equal(reads(), 3);
+    // Windows of 128 KiB, 256 KiB, ... 8 MiB (about 16 MiB in seven reads), then one more.
+    assert.equal(reads(), 8);
   });
 
   test('a read that fails becomes an I/O error for the core', () => {

@@ -1,9 +1,11 @@
 // The worker's file system for conversions, mounted into the core's.
 //
-// A sample file is the browser's own File, read where it lies in windows of
-// 8 MiB: the core reads in blocks of 128 KiB, and each read from a File costs
-// milliseconds whatever its size, so one read per block would cost more than
-// the conversion itself.
+// A sample file is the browser's own File, read where it lies in windows that
+// start at 128 KiB and double with each read up to 8 MiB: the core reads in
+// blocks of 128 KiB, and each read from a File costs milliseconds whatever its
+// size, so one read per block would cost more than the conversion itself; but
+// where the chunks the core looks for lie near the start (as they mostly do),
+// only the first small window is ever read.
 //
 // A WAVE file is kept in pieces of 1 MiB as it is written: it never needs one
 // contiguous buffer, and growing it never copies what is already there. Its
@@ -22,7 +24,8 @@ const EPERM = 63;
 const EIO = 29;
 const ENOSPC = 51;
 
-const READ_WINDOW = 8 << 20;
+const FIRST_WINDOW = 128 << 10;
+const LARGEST_WINDOW = 8 << 20;
 const PIECE = 1 << 20;
 
 export class SampleContents {
@@ -32,6 +35,7 @@ export class SampleContents {
     this.FS = FS;
     this.windowStart = 0;
     this.window = new Uint8Array(0);
+    this.nextWindow = FIRST_WINDOW;
   }
 
   get size() {
@@ -42,7 +46,8 @@ export class SampleContents {
     if (position >= this.size) return 0;
     const end = Math.min(this.size, position + length);
     if (position < this.windowStart || end > this.windowStart + this.window.length) {
-      this.load(position, Math.max(READ_WINDOW, end - position));
+      this.load(position, Math.max(this.nextWindow, end - position));
+      this.nextWindow = Math.min(LARGEST_WINDOW, this.nextWindow * 2);
     }
     const from = position - this.windowStart;
     buffer.set(this.window.subarray(from, from + (end - position)), offset);
