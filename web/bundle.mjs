@@ -1,5 +1,6 @@
 // Puts the page together in one folder of static files: the page's own files,
-// its script with the zip library bundled in, and the WebAssembly core.
+// its script with the zip library bundled in, the service worker that answers
+// its zip downloads, and the WebAssembly core.
 //   node web/bundle.mjs <folder of the core's build> <site folder>
 import { cp, mkdir, rm } from 'node:fs/promises';
 import path from 'node:path';
@@ -25,7 +26,7 @@ await build({
   legalComments: 'eof',
   logLevel: 'warning',
 });
-for (const file of ['index.html', 'style.css', 'worker.js', 'page_fs.js']) {
+for (const file of ['index.html', 'style.css', 'worker.js', 'page_fs.js', 'download_service_worker.js']) {
   await cp(path.join(here, 'page', file), path.join(site, file));
 }
 await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.svg'));

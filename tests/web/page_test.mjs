@@ -100,6 +100,15 @@ async function saveDownloadsIn(page, folder) {
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
 }
 
+// Headless Chromium closes its save picker at once; without one, "Download all"
+// is a download, as in a browser that has none (download_all_test.mjs covers
+// the picker).
+async function withoutSavePicker(page) {
+  await page.evaluate(() => {
+    delete window.showSaveFilePicker;
+  });
+}
+
 // The file's path once the browser has finished saving it (it writes to a
 // temporary name first).
 async function downloadedFile(folder, name, seconds = 60) {
@@ -199,6 +208,7 @@ describe('sample files chosen with the picker', () => {
   test('Download all gives a zip of every WAVE file, byte for byte', async () => {
     const folder = path.join(scratch, 'downloads');
     await saveDownloadsIn(session.page, folder);
+    await withoutSavePicker(session.page);
     await session.page.click('#download-all');
     const entries = unzipSync(await downloaded(folder, 'orvatel-wave-files.zip'));
     const converted = CASES.filter((name) => consoleRun(name).done);
@@ -230,6 +240,7 @@ describe('several files in one drop', () => {
 
       const folder = path.join(scratch, 'drop-downloads');
       await saveDownloadsIn(session.page, folder);
+      await withoutSavePicker(session.page);
       await session.page.click('#download-all');
       const entries = unzipSync(await downloaded(folder, 'orvatel-wave-files.zip'));
       assert.deepEqual(Object.keys(entries), ['format first.wav', 'data first.wav', 'format first (2).wav']);

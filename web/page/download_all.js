@@ -1,28 +1,207 @@
-// "Download all": the WAVE files in one zip, stored as they are (sound data does
-// not shrink), built chunk by chunk so that the page stays responsive.
-import { Zip, ZipPassThrough } from 'fflate';
+// "Download all": the WAVE files in one zip, written while it is read, so that
+// the page never holds the whole zip. Where the browser offers it, the zip goes
+// straight into a file the person chooses; elsewhere it is a download that the
+// page's own service worker answers with the page's bytes; without a service
+// worker, it is gathered into a Blob. Entries are stored as they are (sound data
+// does not shrink), with Zip64 records once sizes or offsets pass 4 GiB.
+import { makeZip } from 'client-zip';
 
-export async function zipBlob(entries) {
-  const parts = [];
-  let failure = null;
-  const zip = new Zip((error, chunk) => {
-    if (error) failure = error;
-    else parts.push(chunk);
-  });
-  for (const { path, blob } of entries) {
-    const entry = new ZipPassThrough(path);
-    zip.add(entry);
-    const reader = blob.stream().getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      entry.push(value);
-    }
-    entry.push(new Uint8Array(0), true);
+const SERVICE_WORKER = new URL('./download_service_worker.js', import.meta.url);
+const WORKER_WAIT = 10_000; // for the service worker to start, and to take the download
+const DOWNLOAD_WAIT = 30_000; // for the browser to start reading the download
+const KEEP_ALIVE_EVERY = 10_000;
+
+// A WAVE file whose bytes could not be read: its Blob is read from the sample
+// file, which changed or went away on disk since it was chosen.
+export class UnreadableEntryError extends Error {
+  constructor(label, cause) {
+    super(`${label} could not be read (${cause?.message ?? cause})`, { cause });
+    this.name = 'UnreadableEntryError';
+    this.label = label;
   }
-  zip.end();
-  if (failure) throw failure;
-  return new Blob(parts, { type: 'application/zip' });
+}
+
+// One entry's bytes from its Blob's stream, chunk by chunk as the zip asks.
+function entryBytes({ blob, label }) {
+  let reader;
+  return new ReadableStream({
+    start() {
+      reader = blob.stream().getReader();
+    },
+    async pull(controller) {
+      let next;
+      try {
+        next = await reader.read();
+      } catch (error) {
+        throw new UnreadableEntryError(label, error);
+      }
+      if (next.done) controller.close();
+      else controller.enqueue(next.value);
+    },
+    cancel: (reason) => reader.cancel(reason),
+  }, { highWaterMark: 0 });
+}
+
+// The zip of entries ({ path, blob, label }) as a stream; each Blob is opened
+// only when its turn comes.
+export function zipStream(entries) {
+  return makeZip((function* files() {
+    for (const entry of entries) yield { name: entry.path, input: entryBytes(entry), size: entry.blob.size };
+  })());
+}
+
+// --- Into a file the person chooses ---
+
+// { saved } once written, { cancelled } when the person closed the picker, or
+// null when the browser offers no picker here.
+async function saveToChosenFile(entries, fileName, announce) {
+  let handle;
+  try {
+    handle = await window.showSaveFilePicker({
+      suggestedName: fileName,
+      types: [{ description: 'Zip file', accept: { 'application/zip': ['.zip'] } }],
+    });
+  } catch (error) {
+    if (error.name === 'AbortError') return { cancelled: true };
+    return null; // refused here (no user gesture left, a policy): the next way
+  }
+  const writable = await handle.createWritable();
+  announce(`Saving the zip file to ${handle.name}.`);
+  try {
+    await zipStream(entries).pipeTo(writable);
+  } catch (error) {
+    // The file keeps what it had before rather than a zip that looks whole.
+    await writable.abort(error).catch(() => {});
+    throw error;
+  }
+  return { saved: handle.name };
+}
+
+// --- As a download answered by the page's service worker ---
+
+let registering = null;
+
+// The active service worker, or null where there is none (no secure context,
+// registration refused, or it does not start in time).
+function downloadWorker() {
+  if (!window.isSecureContext || !navigator.serviceWorker) return Promise.resolve(null);
+  registering ??= navigator.serviceWorker.register(SERVICE_WORKER)
+    .then((registration) => withTimeout(activated(registration), WORKER_WAIT))
+    .catch(() => null);
+  return registering.then((worker) => {
+    if (!worker) registering = null; // the next try registers again
+    return worker;
+  });
+}
+
+function activated(registration) {
+  if (registration.active?.state === 'activated') return registration.active;
+  const worker = registration.installing ?? registration.waiting ?? registration.active;
+  if (!worker) return null;
+  return new Promise((resolve) => {
+    const check = () => {
+      if (worker.state === 'activated') resolve(worker);
+      else if (worker.state === 'redundant') resolve(null);
+    };
+    worker.addEventListener('statechange', check);
+    check();
+  });
+}
+
+function withTimeout(promise, ms) {
+  return Promise.race([promise, new Promise((resolve) => setTimeout(() => resolve(null), ms))]);
+}
+
+// Waits for the first message of the given type on port, or null after ms.
+function nextMessage(port, type, ms) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => done(null), ms);
+    const listener = ({ data }) => {
+      if (data?.type === type) done(data);
+    };
+    function done(value) {
+      clearTimeout(timer);
+      port.removeEventListener('message', listener);
+      resolve(value);
+    }
+    port.addEventListener('message', listener);
+    port.start();
+  });
+}
+
+// A whole chunk moves to the worker; a view into a larger buffer is copied first.
+function transferable(chunk) {
+  const whole = chunk.byteOffset === 0 && chunk.byteLength === chunk.buffer.byteLength;
+  const own = whole ? chunk : chunk.slice();
+  return [own, [own.buffer]];
+}
+
+// { downloaded } once the browser has taken every byte, { cancelled } when the
+// download was cancelled in the browser, or null when no service worker can
+// answer here (nothing has been read then).
+async function downloadThroughServiceWorker(entries, fileName, announce) {
+  const worker = await downloadWorker();
+  if (!worker) return null;
+  const { port1: port, port2 } = new MessageChannel();
+  const id = crypto.randomUUID();
+  const ready = nextMessage(port, 'ready', WORKER_WAIT);
+  worker.postMessage({ type: 'zip-download', id, name: fileName }, [port2]);
+  if (!(await ready)) {
+    port.close();
+    return null;
+  }
+  const firstPull = nextMessage(port, 'pull', DOWNLOAD_WAIT);
+  const link = document.createElement('a');
+  link.href = new URL(`download/${id}`, SERVICE_WORKER).href;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  if (!(await firstPull)) {
+    port.close();
+    throw new Error('the browser did not start the download');
+  }
+  announce(`Downloading the zip file as ${fileName}: the browser's downloads show it.`);
+  const keepAlive = setInterval(() => worker.postMessage({ type: 'keep-alive' }), KEEP_ALIVE_EVERY);
+  const reader = zipStream(entries).getReader();
+  try {
+    return await new Promise((resolve, reject) => {
+      const send = async () => {
+        try {
+          const { done, value } = await reader.read();
+          if (done) {
+            port.postMessage({ type: 'end' });
+            resolve({ downloaded: fileName });
+          } else {
+            const [chunk, moved] = transferable(value);
+            port.postMessage({ type: 'chunk', chunk }, moved);
+          }
+        } catch (error) {
+          // The browser marks the download failed rather than keeping a zip that looks whole.
+          port.postMessage({ type: 'error', message: error.message });
+          reject(error);
+        }
+      };
+      port.onmessage = ({ data }) => {
+        if (data?.type === 'pull') send();
+        else if (data?.type === 'cancel') {
+          reader.cancel().catch(() => {});
+          resolve({ cancelled: true });
+        }
+      };
+      send(); // the first pull came before this listener
+    });
+  } finally {
+    clearInterval(keepAlive);
+    port.close();
+  }
+}
+
+// --- As a Blob, where neither of the others is possible ---
+
+async function saveAsBlob(entries, fileName) {
+  saveBlob(await new Response(zipStream(entries)).blob(), fileName);
+  return { downloaded: fileName };
 }
 
 export function saveBlob(blob, name) {
@@ -34,4 +213,27 @@ export function saveBlob(blob, name) {
   link.remove();
   // The download has its own copy once it started.
   setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+// Saves the zip of entries ({ path, blob, label }) the best way this browser
+// offers, and says on the status line where it went or why it failed.
+export async function downloadAll(entries, fileName, announce) {
+  const files = `${entries.length} WAVE ${entries.length === 1 ? 'file' : 'files'}`;
+  announce('Preparing the zip file.');
+  try {
+    // The picker first: it needs the click that started this.
+    const outcome = ('showSaveFilePicker' in window && await saveToChosenFile(entries, fileName, announce))
+      || await downloadThroughServiceWorker(entries, fileName, announce)
+      || await saveAsBlob(entries, fileName);
+    if (outcome.saved) announce(`Saved the zip file with ${files} to ${outcome.saved}.`);
+    else if (outcome.downloaded) announce(`The zip file with ${files} went to the browser's downloads as ${outcome.downloaded}.`);
+    else announce('Download all was cancelled; nothing was saved.');
+  } catch (error) {
+    if (error instanceof UnreadableEntryError) {
+      announce(`The zip file is incomplete: ${error.label} could not be read; its sample file ` +
+        'changed or went away since it was chosen. Choose that sample file again, then Download all again.');
+    } else {
+      announce(`The zip file could not be saved: ${error.message}`);
+    }
+  }
 }

@@ -1,9 +1,9 @@
 // The page: files come in by the pickers or a drop, a worker converts them one
 // after another, and each gets a row with its outcome.
 import { droppedFiles, isWanted } from './dropped_files.js';
-import { saveBlob, zipBlob } from './download_all.js';
+import { downloadAll as saveZip } from './download_all.js';
 import { bytesText } from './format_text.js';
-import { uniquePaths, waveName } from './names.js';
+import { cleanPath, uniquePaths, waveName } from './names.js';
 import { ResultRow } from './result_row.js';
 
 // The WAVE file is built in the worker's memory before it becomes a download,
@@ -119,14 +119,11 @@ function wireDrop() {
 function wireDownloadAll() {
   downloadAll.addEventListener('click', async () => {
     downloadAll.disabled = true;
-    announce('Preparing the zip file.');
+    // Cleaned before numbered, so that names which become one are kept apart.
+    const paths = uniquePaths(converted.map((entry) => cleanPath(entry.path)));
+    const entries = converted.map((entry, index) => ({ path: paths[index], blob: entry.blob, label: entry.path }));
     try {
-      const paths = uniquePaths(converted.map((entry) => entry.path));
-      const zip = await zipBlob(converted.map((entry, index) => ({ path: paths[index], blob: entry.blob })));
-      saveBlob(zip, 'orvatel-wave-files.zip');
-      announce(`The zip file with ${converted.length} WAVE ${converted.length === 1 ? 'file' : 'files'} is ready.`);
-    } catch (error) {
-      announce(`The zip file could not be made: ${error.message}`);
+      await saveZip(entries, 'orvatel-wave-files.zip', announce);
     } finally {
       downloadAll.disabled = false;
     }

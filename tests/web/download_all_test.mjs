@@ -1,0 +1,253 @@
+// "Download all" in Debian's Chromium, each way the page saves the zip: into a
+// file chosen with the browser's save picker (stood in for by a writable that
+// hands each chunk to the test), as a download answered by the page's service
+// worker, and as a Blob where no service worker can be had. Names that could
+// climb out of the folder or that Windows refuses go into the zip cleaned, every
+// entry holds the console program's bytes, and a WAVE file that cannot be read
+// leaves no zip that looks whole.
+//
+//   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
+//   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/download_all_test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import {
+  copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, describe, test } from 'node:test';
+import { unzipSync } from 'fflate';
+import { chooseFiles, openPage, waitForRows } from './browser.mjs';
+
+const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
+const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
+const fixtureWriter = path.resolve(process.env.ORVATEL_WEB_FIXTURES ?? 'build/tests/web/orvatel_web_fixtures');
+const example = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../examples/chime.iff');
+
+const scratch = mkdtempSync(path.join(tmpdir(), 'orvatel-zip-'));
+after(() => rmSync(scratch, { recursive: true, force: true }));
+const made = path.join(scratch, 'made');
+execFileSync(fixtureWriter, [made]);
+copyFileSync(example, path.join(made, 'chime.iff'));
+
+// Names legal on Linux that no unzipper should write as they are: the sample
+// file's name, the fixture it is a copy of, and the path the zip must hold.
+const HOSTILE = [
+  ['..\\..\\up.iff', 'format first.iff', '.._.._up.wav'],
+  ['a:b.iff', 'data first.iff', 'a_b.wav'],
+  ['a?b.iff', 'with a name chunk.iff', 'a_b (2).wav'],
+  ['bell\u0007\u001b[31m.iff', 'format first.iff', 'bell__[31m.wav'],
+  ['"<pipe|>"*.iff', 'data first.iff', '__pipe____.wav'],
+  ['CON.iff', 'chime.iff', '_CON.wav'],
+  ['c1 \u0085 dots....iff', 'data first.iff', 'c1 _ dots....wav'],
+];
+// A folder of the hostile samples; each page gets its own, so that a test may
+// change one on disk.
+let folders = 0;
+function hostileSamples() {
+  const folder = path.join(scratch, `samples-${folders += 1}`);
+  mkdirSync(folder);
+  for (const [name, source] of HOSTILE) copyFileSync(path.join(made, source), path.join(folder, name));
+  return folder;
+}
+const ZIP_PATHS = HOSTILE.map(([, , inZip]) => inZip);
+const ALL_SAVED = `${HOSTILE.length} WAVE files`;
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The hash of the WAVE file the console program writes for a fixture.
+const consoleHashes = new Map();
+function consoleHash(source) {
+  if (!consoleHashes.has(source)) {
+    const output = path.join(scratch, 'console.wav');
+    execFileSync(program, [path.join(made, source), output], { stdio: 'ignore' });
+    consoleHashes.set(source, sha256(readFileSync(output)));
+    rmSync(output);
+  }
+  return consoleHashes.get(source);
+}
+
+// Every entry of the zip is the console program's WAVE file for its sample.
+function assertEntries(zip) {
+  const entries = unzipSync(new Uint8Array(zip));
+  assert.deepEqual(Object.keys(entries), ZIP_PATHS);
+  for (const [name, source, inZip] of HOSTILE) assert.equal(sha256(entries[inZip]), consoleHash(source), name);
+}
+
+// A fresh page with the given stand-ins in place before its script runs, and
+// the hostile samples converted; folder holds them.
+async function pageWith(standIns) {
+  const session = await openPage(site);
+  await session.page.evaluateOnNewDocument(standIns);
+  await session.page.reload({ waitUntil: 'load' });
+  const folder = hostileSamples();
+  await chooseFiles(session.page, HOSTILE.map(([name]) => path.join(folder, name)));
+  await waitForRows(session.page, HOSTILE.length);
+  return { ...session, folder };
+}
+
+// Gives a converted sample other bytes and a later time, as when it is edited
+// after it was chosen: the browser then refuses to read the File it had.
+function changeOnDisk(file) {
+  const bytes = readFileSync(file);
+  bytes.fill(7, 100);
+  writeFileSync(file, bytes);
+  const later = new Date(Date.now() + 60_000);
+  utimesSync(file, later, later);
+}
+
+const announced = (page) => page.$eval('#announcer', (e) => e.textContent);
+const UNREADABLE = /^The zip file is incomplete: CON\.wav could not be read; .*Choose that sample file again/;
+
+describe('into a file chosen with the save picker', () => {
+  // The picker answers with a file whose writable hands every chunk to the test.
+  function pickerStandIn() {
+    window.showSaveFilePicker = async (options) => {
+      window.pickerAsked = options;
+      if (window.pickerCancels) throw new DOMException('The user aborted a request.', 'AbortError');
+      return {
+        name: 'chosen.zip',
+        createWritable: async () => new WritableStream({
+          async write(chunk) {
+            const url = await new Promise((resolve) => {
+              const reader = new FileReader();
+              reader.onload = () => resolve(reader.result);
+              reader.readAsDataURL(new Blob([chunk]));
+            });
+            await window.zipWritten(url.slice(url.indexOf(',') + 1));
+          },
+          close: () => window.zipEnded('closed'),
+          abort: (reason) => window.zipEnded(`aborted: ${reason?.name}`),
+        }),
+      };
+    };
+  }
+
+  async function pickerPage() {
+    const session = await pageWith(`(${pickerStandIn})()`);
+    const file = { chunks: [], ended: null };
+    let ended;
+    file.end = new Promise((resolve) => { ended = resolve; });
+    await session.page.exposeFunction('zipWritten', (base64) => file.chunks.push(Buffer.from(base64, 'base64')));
+    await session.page.exposeFunction('zipEnded', (how) => ended(how));
+    return { session, file };
+  }
+
+  test('the zip streams into the chosen file, names cleaned, every entry the console\'s', async () => {
+    const { session, file } = await pickerPage();
+    try {
+      await session.page.click('#download-all');
+      assert.equal(await file.end, 'closed');
+      assertEntries(Buffer.concat(file.chunks));
+      assert.equal(await session.page.evaluate(() => window.pickerAsked.suggestedName), 'orvatel-wave-files.zip');
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.equal(await announced(session.page), `Saved the zip file with ${ALL_SAVED} to chosen.zip.`);
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('closing the picker saves nothing and says so calmly', async () => {
+    const { session, file } = await pickerPage();
+    try {
+      await session.page.evaluate(() => { window.pickerCancels = true; });
+      await session.page.click('#download-all');
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.equal(await announced(session.page), 'Download all was cancelled; nothing was saved.');
+      assert.deepEqual(file.chunks, []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('a WAVE file that cannot be read aborts the file and names the sample to choose again', async () => {
+    const { session, file } = await pickerPage();
+    try {
+      changeOnDisk(path.join(session.folder, 'CON.iff'));
+      await session.page.click('#download-all');
+      assert.equal(await file.end, 'aborted: UnreadableEntryError');
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.match(await announced(session.page), UNREADABLE);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+// Lets the browser save downloads into folder; the promise is each download's
+// final state ("completed" or "canceled") by its file name.
+async function watchDownloads(page, folder) {
+  const session = await page.createCDPSession();
+  const names = new Map();
+  const finished = new Map();
+  const waiting = new Map();
+  session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => names.set(guid, suggestedFilename));
+  session.on('Browser.downloadProgress', ({ guid, state }) => {
+    if (state === 'inProgress') return;
+    finished.set(names.get(guid), state);
+    waiting.get(names.get(guid))?.(state);
+  });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  return (name) => finished.get(name) ?? new Promise((resolve) => waiting.set(name, resolve));
+}
+
+describe('as a download, where the browser offers no save picker', () => {
+  const noPicker = () => { delete window.showSaveFilePicker; };
+
+  test('the page\'s service worker answers the download with the zip', async () => {
+    const session = await pageWith(`(${noPicker})()`);
+    try {
+      const folder = path.join(scratch, 'served');
+      const download = await watchDownloads(session.page, folder);
+      await session.page.click('#download-all');
+      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
+      // Answered inside the browser: the server never saw the download's address.
+      assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.equal(await announced(session.page),
+        `The zip file with ${ALL_SAVED} went to the browser's downloads as orvatel-wave-files.zip.`);
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('a WAVE file that cannot be read fails the download and names the sample to choose again', async () => {
+    const session = await pageWith(`(${noPicker})()`);
+    try {
+      const folder = path.join(scratch, 'served-failing');
+      const download = await watchDownloads(session.page, folder);
+      changeOnDisk(path.join(session.folder, 'CON.iff'));
+      await session.page.click('#download-all');
+      assert.equal(await download('orvatel-wave-files.zip'), 'canceled');
+      assert.ok(!readdirSync(folder).includes('orvatel-wave-files.zip'), readdirSync(folder).join(', '));
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.match(await announced(session.page), UNREADABLE);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('without a service worker the zip is gathered into a Blob and downloaded', async () => {
+    const refuseServiceWorker = () => {
+      delete window.showSaveFilePicker;
+      ServiceWorkerContainer.prototype.register = () => Promise.reject(new DOMException('refused', 'SecurityError'));
+    };
+    const session = await pageWith(`(${refuseServiceWorker})()`);
+    try {
+      const folder = path.join(scratch, 'blob');
+      const download = await watchDownloads(session.page, folder);
+      await session.page.click('#download-all');
+      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      assert.equal(await announced(session.page),
+        `The zip file with ${ALL_SAVED} went to the browser's downloads as orvatel-wave-files.zip.`);
+    } finally {
+      await session.close();
+    }
+  });
+});
