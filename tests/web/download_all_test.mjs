@@ -3,16 +3,18 @@
 // hands each chunk to the test), as a download answered by the page's service
 // worker, and as a Blob where no service worker can be had. Names that could
 // climb out of the folder or that Windows refuses go into the zip cleaned, every
-// entry holds the console program's bytes, and a WAVE file that cannot be read
-// leaves no zip that looks whole.
+// entry holds the console program's bytes, a WAVE file that cannot be read
+// leaves no zip that looks whole, and a zip past 4 GiB has its Zip64 records.
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/download_all_test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
+import { once } from 'node:events';
 import {
-  copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync,
+  closeSync, copyFileSync, createReadStream, mkdirSync, mkdtempSync, openSync, readFileSync, readSync, readdirSync,
+  rmSync, statSync, truncateSync, utimesSync, writeFileSync, writeSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -248,6 +250,97 @@ describe('as a download, where the browser offers no save picker', () => {
         `The zip file with ${ALL_SAVED} went to the browser's downloads as orvatel-wave-files.zip.`);
     } finally {
       await session.close();
+    }
+  });
+});
+
+describe('a zip past 4 GiB', () => {
+  const GiB = 1024 ** 3;
+
+  // A sparse sample file of size bytes: a small fixture's header and first bytes,
+  // zeros that take no disk, and a few marked bytes at `mark` so that no two
+  // WAVE files are alike.
+  function sparseSample(name, size, mark) {
+    const file = path.join(scratch, name);
+    copyFileSync(path.join(made, 'format first.iff'), file);
+    truncateSync(file, size);
+    const handle = openSync(file, 'r+');
+    writeSync(handle, Buffer.from(`${name} marked here`), 0, undefined, mark);
+    closeSync(handle);
+    return file;
+  }
+
+  // The SHA-256 of what a stream carries, read as it comes.
+  const streamHash = (stream) => new Promise((resolve, reject) => {
+    const hash = createHash('sha256');
+    stream.on('data', (chunk) => hash.update(chunk)).on('end', () => resolve(hash.digest('hex'))).on('error', reject);
+  });
+
+  async function consoleHashOf(sample) {
+    const output = path.join(scratch, 'console-large.wav');
+    execFileSync(program, [sample, output], { stdio: 'ignore' });
+    try {
+      return await streamHash(createReadStream(output));
+    } finally {
+      rmSync(output);
+    }
+  }
+
+  async function entryHash(zip, name) {
+    const unzip = spawn('unzip', ['-p', zip, name], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const [hash, status] = await Promise.all([streamHash(unzip.stdout), once(unzip, 'close')]);
+    assert.equal(status[0], 0, `unzip -p ${name}`);
+    return hash;
+  }
+
+  // The zip's last bytes: the end of the central directory, and before it the
+  // locator of the Zip64 end record when there is one.
+  function zipEnd(zip) {
+    const handle = openSync(zip, 'r');
+    const tail = Buffer.alloc(42);
+    readSync(handle, tail, 0, tail.length, statSync(zip).size - tail.length);
+    closeSync(handle);
+    return { locator: tail.readUInt32LE(0), end: tail.readUInt32LE(20), directoryAt: tail.readUInt32LE(36) };
+  }
+
+  test('two WAVE files of 2.1 GiB and one past 4 GiB go into one Zip64 file, each the console\'s', async () => {
+    const size = Math.floor(2.1 * GiB);
+    const third = path.join(scratch, 'third small.iff');
+    copyFileSync(example, third);
+    const samples = [
+      sparseSample('first large.iff', size, size - 1000),
+      sparseSample('second large.iff', size, size / 2),
+      third,
+    ];
+    const folder = path.join(scratch, 'past 4 GiB');
+    const zip = path.join(folder, 'orvatel-wave-files.zip');
+    const session = await openPage(site);
+    try {
+      const wanted = [];
+      for (const sample of samples) wanted.push(await consoleHashOf(sample));
+      await session.page.evaluate(() => {
+        delete window.showSaveFilePicker;
+      });
+      await chooseFiles(session.page, samples);
+      await waitForRows(session.page, samples.length, 600_000);
+      const download = await watchDownloads(session.page, folder);
+      await session.page.click('#download-all');
+      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assert.ok(statSync(zip).size > 4 * GiB);
+
+      execFileSync('unzip', ['-tqq', zip], { stdio: 'inherit' });
+      // The third entry lies past 4 GiB: its offset is in a Zip64 field, and so is the directory's.
+      assert.match(execFileSync('zipinfo', ['-v', zip], { encoding: 'utf8' }), /ID 0x0001 \(PKWARE 64-bit sizes\)/);
+      assert.deepEqual(zipEnd(zip), { locator: 0x07064b50, end: 0x06054b50, directoryAt: 0xffffffff });
+      const names = ['first large.wav', 'second large.wav', 'third small.wav'];
+      const hashes = [];
+      for (const name of names) hashes.push(await entryHash(zip, name));
+      assert.deepEqual(hashes, wanted);
+      assert.match(await announced(session.page), /^The zip file with 3 WAVE files went to the browser's downloads/);
+    } finally {
+      await session.close();
+      rmSync(folder, { recursive: true, force: true });
+      for (const sample of samples) rmSync(sample);
     }
   });
 });

@@ -225,9 +225,13 @@ export async function downloadAll(entries, fileName, announce) {
     const outcome = ('showSaveFilePicker' in window && await saveToChosenFile(entries, fileName, announce))
       || await downloadThroughServiceWorker(entries, fileName, announce)
       || await saveAsBlob(entries, fileName);
-    if (outcome.saved) announce(`Saved the zip file with ${files} to ${outcome.saved}.`);
-    else if (outcome.downloaded) announce(`The zip file with ${files} went to the browser's downloads as ${outcome.downloaded}.`);
-    else announce('Download all was cancelled; nothing was saved.');
+    if (outcome.saved) {
+      announce(`Saved the zip file with ${files} to ${outcome.saved}.`);
+    } else if (outcome.downloaded) {
+      announce(`The zip file with ${files} went to the browser's downloads as ${outcome.downloaded}.`);
+    } else {
+      announce('Download all was cancelled; nothing was saved.');
+    }
   } catch (error) {
     if (error instanceof UnreadableEntryError) {
       announce(`The zip file is incomplete: ${error.label} could not be read; its sample file ` +
