@@ -303,7 +303,35 @@ describe('a zip past 4 GiB', () => {
     return { locator: tail.readUInt32LE(0), end: tail.readUInt32LE(20), directoryAt: tail.readUInt32LE(36) };
   }
 
-  test('two WAVE files of 2.1 GiB and one past 4 GiB go into one Zip64 file, each the console\'s', async () => {
+  // The resident memory of the page's renderer processes (the page, its workers
+  // and its service worker; not the browser's own process, which writes the
+  // download to disk), in bytes.
+  function pageMemory(browser) {
+    const children = new Map();
+    for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+        const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+        children.set(parent, [...(children.get(parent) ?? []), pid]);
+      } catch {
+        // The process ended meanwhile.
+      }
+    }
+    let total = 0;
+    for (const pending = [String(browser.process().pid)]; pending.length > 0;) {
+      const pid = pending.pop();
+      pending.push(...(children.get(pid) ?? []));
+      try {
+        if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+        total += Number(/VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
+      } catch {
+        // The process ended meanwhile.
+      }
+    }
+    return total;
+  }
+
+  test('two WAVE files of 2.1 GiB and one past 4 GiB stream into one Zip64 file, each the console\'s', async () => {
     const size = Math.floor(2.1 * GiB);
     const third = path.join(scratch, 'third small.iff');
     copyFileSync(example, third);
@@ -324,8 +352,23 @@ describe('a zip past 4 GiB', () => {
       await chooseFiles(session.page, samples);
       await waitForRows(session.page, samples.length, 600_000);
       const download = await watchDownloads(session.page, folder);
-      await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      const before = pageMemory(session.browser);
+      let peak = before;
+      const sampler = setInterval(() => {
+        peak = Math.max(peak, pageMemory(session.browser));
+      }, 100);
+      try {
+        await session.page.click('#download-all');
+        assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      } finally {
+        clearInterval(sampler);
+      }
+      // The chunks that went through are freed only as garbage is collected, so
+      // the memory rises and falls; it must stay far below the zip's 4.2 GiB,
+      // which gathering the zip in the page would hold twice over.
+      const growth = (peak - before) / 2 ** 20;
+      console.log(`the page's memory grew by ${growth.toFixed(1)} MiB at most while it wrote the zip`);
+      assert.ok(growth < 1024, `the page's memory grew by ${growth.toFixed(1)} MiB while it wrote the zip`);
       assert.ok(statSync(zip).size > 4 * GiB);
 
       execFileSync('unzip', ['-tqq', zip], { stdio: 'inherit' });
