@@ -2,13 +2,8 @@
 // after another, and each gets a row with its outcome.
 import { droppedFiles, isWanted } from './dropped_files.js';
 import { downloadAll as saveZip } from './download_all.js';
-import { bytesText } from './format_text.js';
 import { cleanPath, uniquePaths, waveName } from './names.js';
 import { ResultRow } from './result_row.js';
-
-// The WAVE file is built in the worker's memory before it becomes a download,
-// so a file the size of the browser's whole memory cannot be converted here.
-const LARGEST_SAMPLE_FILE = 2 * 1024 ** 3;
 
 const results = document.querySelector('#results');
 const announcer = document.querySelector('#announcer');
@@ -72,13 +67,6 @@ function add(items) {
   const wanted = items.filter(isWanted);
   for (const { file, path } of wanted) {
     const row = new ResultRow(results, path, file.size);
-    if (file.size > LARGEST_SAMPLE_FILE) {
-      row.refused(
-        `Too large for this page: ${bytesText(file.size)}; it converts files of up to ` +
-          `${bytesText(LARGEST_SAMPLE_FILE)}. The orvatel program converts files of any size.`,
-      );
-      continue;
-    }
     waiting.push({ id: nextId++, file, path, row });
   }
   if (wanted.length === 0) announce('No sample files (.iff) found in what was dropped.');
