@@ -1,5 +1,6 @@
 // Debian's Chromium, headless, driven by puppeteer-core, with the built page
 // served on 127.0.0.1. Shared by the page's tests and its benchmark.
+import { readdirSync, readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { startServer } from '../../web/serve.mjs';
 
@@ -88,4 +89,32 @@ export async function waitForRows(page, count, timeout = 120_000) {
     { timeout, polling: 50 },
     count,
   );
+}
+
+// The resident memory of the page's renderer processes (the page, its workers
+// and its service worker; not the browser's own process, which writes
+// downloads to disk, nor its other helpers), in bytes.
+export function pageMemory(browser) {
+  const children = new Map();
+  for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      children.set(parent, [...(children.get(parent) ?? []), pid]);
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  let total = 0;
+  for (const pending = [String(browser.process().pid)]; pending.length > 0;) {
+    const pid = pending.pop();
+    pending.push(...(children.get(pid) ?? []));
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      total += Number(/VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return total;
 }

@@ -20,7 +20,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, openPage, waitForRows } from './browser.mjs';
+import { chooseFiles, openPage, pageMemory, waitForRows } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -301,34 +301,6 @@ describe('a zip past 4 GiB', () => {
     readSync(handle, tail, 0, tail.length, statSync(zip).size - tail.length);
     closeSync(handle);
     return { locator: tail.readUInt32LE(0), end: tail.readUInt32LE(20), directoryAt: tail.readUInt32LE(36) };
-  }
-
-  // The resident memory of the page's renderer processes (the page, its workers
-  // and its service worker; not the browser's own process, which writes the
-  // download to disk), in bytes.
-  function pageMemory(browser) {
-    const children = new Map();
-    for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
-      try {
-        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-        const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
-        children.set(parent, [...(children.get(parent) ?? []), pid]);
-      } catch {
-        // The process ended meanwhile.
-      }
-    }
-    let total = 0;
-    for (const pending = [String(browser.process().pid)]; pending.length > 0;) {
-      const pid = pending.pop();
-      pending.push(...(children.get(pid) ?? []));
-      try {
-        if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-        total += Number(/VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
-      } catch {
-        // The process ended meanwhile.
-      }
-    }
-    return total;
   }
 
   test('two WAVE files of 2.1 GiB and one past 4 GiB stream into one Zip64 file, each the console\'s', async () => {

@@ -15,7 +15,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, expectFileChooser, openPage, waitForRows } from './browser.mjs';
+import { chooseFiles, expectFileChooser, openPage, pageMemory, waitForRows } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -128,34 +128,6 @@ function sparseSample(name, size) {
   writeFileSync(file, readFileSync(path.join(fixtures, 'format first.iff')));
   truncateSync(file, size);
   return file;
-}
-
-// The resident memory of the page: its renderer processes, where the page and
-// its worker run (the browser's own process, which writes downloads to disk,
-// and its helpers are not counted), in bytes.
-function pageMemory(browser) {
-  const children = new Map();
-  for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
-      children.set(parent, [...(children.get(parent) ?? []), pid]);
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  let total = 0;
-  for (const pending = [String(browser.process().pid)]; pending.length > 0;) {
-    const pid = pending.pop();
-    pending.push(...(children.get(pid) ?? []));
-    try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
-      total += Number(/VmRSS:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] ?? 0) * 1024;
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  return total;
 }
 
 before(() => execFileSync('mkdir', ['-p', expected]));
