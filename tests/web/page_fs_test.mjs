@@ -96,7 +96,15 @@ describe('a sample file read in windows', () => {
       contents.read(out, at, Math.min(block, bytes.length - at), at);
     }
     assert.deepEqual(out, bytes);
-    // Windows of 128 KiB, 256 KiB, ... 8 MiB (about 16 MiB in seven reads), then one more.
+    // Windows of 128 KiB, 256 KiB, ... 16 MiB: 20 MiB in eight reads.
+    assert.equal(reads(), 8);
+    // Back to the first bytes (a chunk's record) and on again where the search
+    // stopped: both still held, nothing read again.
+    const record = new Uint8Array(16);
+    contents.read(record, 0, 16, 20);
+    assert.deepEqual(record, bytes.subarray(20, 36));
+    contents.read(record, 0, 16, bytes.length - 16);
+    assert.deepEqual(record, bytes.subarray(bytes.length - 16));
     assert.equal(reads(), 8);
   });
 

@@ -1,7 +1,7 @@
 // The worker's file system for conversions, mounted into the core's.
 //
 // A sample file is the browser's own File, read where it lies in windows that
-// start at 128 KiB and double with each read up to 8 MiB: the core reads in
+// start at 128 KiB and double with each read up to 32 MiB: the core reads in
 // blocks of 128 KiB, and each read from a File costs milliseconds whatever its
 // size, so one read per block would cost more than the conversion itself; but
 // where the chunks the core looks for lie near the start (as they mostly do),
@@ -25,7 +25,7 @@ const EIO = 29;
 const ENOSPC = 51;
 
 const FIRST_WINDOW = 128 << 10;
-const LARGEST_WINDOW = 8 << 20;
+const LARGEST_WINDOW = 32 << 20;
 const PIECE = 1 << 20;
 
 export class SampleContents {
@@ -33,8 +33,10 @@ export class SampleContents {
     this.file = file;
     this.reader = reader;
     this.FS = FS;
-    this.windowStart = 0;
-    this.window = new Uint8Array(0);
+    // { start, bytes }: the file's first bytes, where its chunks begin and
+    // where the core comes back to, kept apart from the window that moves on.
+    this.head = null;
+    this.window = null;
     this.nextWindow = FIRST_WINDOW;
   }
 
@@ -45,27 +47,43 @@ export class SampleContents {
   read(buffer, offset, length, position) {
     if (position >= this.size) return 0;
     const end = Math.min(this.size, position + length);
-    if (position < this.windowStart || end > this.windowStart + this.window.length) {
-      this.load(position, Math.max(this.nextWindow, end - position));
-      this.nextWindow = Math.min(LARGEST_WINDOW, this.nextWindow * 2);
-    }
-    const from = position - this.windowStart;
-    buffer.set(this.window.subarray(from, from + (end - position)), offset);
+    const source = end <= FIRST_WINDOW ? this.headWindow() : this.windowOver(position, end);
+    buffer.set(source.bytes.subarray(position - source.start, end - source.start), offset);
     return end - position;
   }
 
-  load(position, length) {
-    let window;
+  headWindow() {
+    if (!this.head) {
+      this.head = { start: 0, bytes: this.readSlice(0, FIRST_WINDOW) };
+      this.window ??= this.head;
+      this.nextWindow = 2 * FIRST_WINDOW;
+    }
+    return this.head;
+  }
+
+  // A window that holds position..end. Windows grow only while the reads go on
+  // from where the last one ended; a jump elsewhere starts small again.
+  windowOver(position, end) {
+    const window = this.window;
+    if (window && position >= window.start && end <= window.start + window.bytes.length) return window;
+    const goesOn = window && position >= window.start && position <= window.start + window.bytes.length;
+    if (!goesOn) this.nextWindow = FIRST_WINDOW;
+    this.window = { start: position, bytes: this.readSlice(position, Math.max(this.nextWindow, end - position)) };
+    this.nextWindow = Math.min(LARGEST_WINDOW, this.nextWindow * 2);
+    return this.window;
+  }
+
+  readSlice(position, length) {
+    let bytes;
     try {
-      window = new Uint8Array(this.reader.readAsArrayBuffer(this.file.slice(position, position + length)));
+      bytes = new Uint8Array(this.reader.readAsArrayBuffer(this.file.slice(position, position + length)));
     } catch {
       // The file changed or went away since it was chosen.
       throw new this.FS.ErrnoError(EIO);
     }
     // Fewer bytes than the size it was chosen with: it changed too.
-    if (window.length < Math.min(length, this.size - position)) throw new this.FS.ErrnoError(EIO);
-    this.window = window;
-    this.windowStart = position;
+    if (bytes.length < Math.min(length, this.size - position)) throw new this.FS.ErrnoError(EIO);
+    return bytes;
   }
 
   truncate() {
