@@ -94,7 +94,7 @@ export async function waitForRows(page, count, timeout = 120_000) {
 // The resident memory of the page's renderer processes (the page, its workers
 // and its service worker; not the browser's own process, which writes
 // downloads to disk, nor its other helpers), in bytes.
-export function pageMemory(browser) {
+function pageMemory(browser) {
   const children = new Map();
   for (const pid of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
     try {
@@ -117,4 +117,21 @@ export function pageMemory(browser) {
     }
   }
   return total;
+}
+
+// Runs action while the page's memory is sampled every 100 ms: the memory
+// before, and how far the highest sample rose above it, in bytes.
+export async function memoryGrowthDuring(browser, action) {
+  const before = pageMemory(browser);
+  let peak = before;
+  const sampler = setInterval(() => {
+    peak = Math.max(peak, pageMemory(browser));
+  }, 100);
+  try {
+    await action();
+    peak = Math.max(peak, pageMemory(browser));
+  } finally {
+    clearInterval(sampler);
+  }
+  return { before, growth: peak - before };
 }

@@ -20,7 +20,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, openPage, pageMemory, waitForRows } from './browser.mjs';
+import { chooseFiles, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -324,21 +324,14 @@ describe('a zip past 4 GiB', () => {
       await chooseFiles(session.page, samples);
       await waitForRows(session.page, samples.length, 600_000);
       const download = await watchDownloads(session.page, folder);
-      const before = pageMemory(session.browser);
-      let peak = before;
-      const sampler = setInterval(() => {
-        peak = Math.max(peak, pageMemory(session.browser));
-      }, 100);
-      try {
+      const { growth: grown } = await memoryGrowthDuring(session.browser, async () => {
         await session.page.click('#download-all');
         assert.equal(await download('orvatel-wave-files.zip'), 'completed');
-      } finally {
-        clearInterval(sampler);
-      }
+      });
       // The chunks that went through are freed only as garbage is collected, so
       // the memory rises and falls; it must stay far below the zip's 4.2 GiB,
       // which gathering the zip in the page would hold twice over.
-      const growth = (peak - before) / 2 ** 20;
+      const growth = grown / 2 ** 20;
       console.log(`the page's memory grew by ${growth.toFixed(1)} MiB at most while it wrote the zip`);
       assert.ok(growth < 1024, `the page's memory grew by ${growth.toFixed(1)} MiB while it wrote the zip`);
       assert.ok(statSync(zip).size > 4 * GiB);

@@ -15,7 +15,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, expectFileChooser, openPage, pageMemory, waitForRows } from './browser.mjs';
+import { chooseFiles, expectFileChooser, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -258,23 +258,14 @@ describe('a large file', () => {
       await chooseFiles(session.page, [example]);
       await waitForRows(session.page, 1);
       await downloadEach(session.page, folder);
-      const before = pageMemory(session.browser);
-      let peak = before;
-      const sampler = setInterval(() => {
-        peak = Math.max(peak, pageMemory(session.browser));
-      }, 100);
-      try {
+      const { before, growth } = await memoryGrowthDuring(session.browser, async () => {
         await chooseFiles(session.page, [sample]);
         await waitForRows(session.page, 2);
         const hashes = await downloadEach(session.page, folder);
-        peak = Math.max(peak, pageMemory(session.browser));
         const [, row] = await readRows(session.page);
         assert.deepEqual(row.outcome, ['Done !']);
         assert.equal(hashes[1], consoleRun(path.basename(sample)).hash);
-      } finally {
-        clearInterval(sampler);
-      }
-      const growth = peak - before;
+      });
       console.log(`the page's memory: ${(before / 2 ** 20).toFixed(0)} MiB before, grew by ${(growth / 2 ** 20).toFixed(1)} MiB`);
       assert.ok(growth < 64 * 2 ** 20, `the page's memory grew by ${(growth / 2 ** 20).toFixed(1)} MiB`);
     } finally {

@@ -5,7 +5,9 @@
 // refused connection and its open files can be read from /proc.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { chmod, mkdir, mkdtemp, readdir, readlink, realpath, rm, symlink, truncate, writeFile } from 'node:fs/promises';
+import {
+  chmod, copyFile, mkdir, mkdtemp, readdir, readlink, realpath, rm, symlink, truncate, writeFile,
+} from 'node:fs/promises';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -19,9 +21,10 @@ const GiB = 2 ** 30;
 const NOBODY = 65534;
 const asRoot = process.getuid?.() === 0;
 
-// Starts the server on site with a free port; resolves once it listens.
-async function serve(site, options = {}) {
-  const child = spawn(process.execPath, [SERVE, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+// Starts the server (program: web/serve.mjs or a copy of it) on site with a
+// free port; resolves once it listens.
+async function serve(site, { program = SERVE, ...options } = {}) {
+  const child = spawn(process.execPath, [program, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'], ...options });
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk; });
   child.stderr.on('data', (chunk) => { output += chunk; });
@@ -224,8 +227,17 @@ describe('a file the server cannot read', () => {
     await chmod(site, 0o755);
     await chmod(path.join(site, 'index.html'), 0o644);
     await chmod(path.join(site, 'locked.js'), 0o000);
-    // Root reads any file whatever its mode; the server then runs as nobody.
-    const server = await serve(site, asRoot ? { uid: NOBODY, gid: NOBODY } : {});
+    // Root reads any file whatever its mode; the server then runs as nobody,
+    // from a copy in the scratch folder, since the checkout may lie in a
+    // folder nobody cannot enter.
+    let asNobody = {};
+    if (asRoot) {
+      const program = path.join(scratch, 'serve.mjs');
+      await copyFile(SERVE, program);
+      await chmod(program, 0o644);
+      asNobody = { program, uid: NOBODY, gid: NOBODY };
+    }
+    const server = await serve(site, asNobody);
     t.after(() => server.stop());
 
     const refused = await ask(server.port, '/locked.js').catch((error) => error);
