@@ -328,12 +328,13 @@ describe('a zip past 4 GiB', () => {
         await session.page.click('#download-all');
         assert.equal(await download('orvatel-wave-files.zip'), 'completed');
       });
-      // The chunks that went through are freed only as garbage is collected, so
-      // the memory rises and falls; it must stay far below the zip's 4.2 GiB,
-      // which gathering the zip in the page would hold twice over.
+      // The entries are read into the same few buffers again and again, so the
+      // page holds about what the browser itself needs to read a Blob (some
+      // 140 MiB here, whoever reads it); fresh chunks for every read left some
+      // 430 MiB of garbage, and gathering the zip would hold 4.2 GiB twice over.
       const growth = grown / 2 ** 20;
       console.log(`the page's memory grew by ${growth.toFixed(1)} MiB at most while it wrote the zip`);
-      assert.ok(growth < 1024, `the page's memory grew by ${growth.toFixed(1)} MiB while it wrote the zip`);
+      assert.ok(growth < 256, `the page's memory grew by ${growth.toFixed(1)} MiB while it wrote the zip`);
       assert.ok(statSync(zip).size > 4 * GiB);
 
       execFileSync('unzip', ['-tqq', zip], { stdio: 'inherit' });

@@ -21,33 +21,81 @@ export class UnreadableEntryError extends Error {
   }
 }
 
+const CHUNK = 1 << 20;
+
+// The buffers the entries' bytes are read into. A sink that is done with a chunk
+// gives its buffer back, and the next read fills it again: the zip then passes
+// through the same few MiB, where fresh chunks for every read would pile up as
+// garbage faster than it is collected. Without a sink that gives buffers back,
+// every read gets a fresh one.
+class ChunkBuffers {
+  constructor() {
+    this.free = [];
+    this.ours = new WeakSet();
+  }
+
+  take() {
+    return this.free.pop() ?? new ArrayBuffer(CHUNK);
+  }
+
+  // A buffer moves on each read: the chunk a read returns has a new one.
+  lent(chunk) {
+    this.ours.add(chunk.buffer);
+    return chunk;
+  }
+
+  // For a chunk of the zip that its sink has written: the buffer under it
+  // is read into again if it is one of ours.
+  giveBack(chunk) {
+    if (!this.ours.delete(chunk.buffer)) return;
+    this.free.push(chunk.buffer);
+  }
+}
+
 // One entry's bytes from its Blob's stream, chunk by chunk as the zip asks.
-function entryBytes({ blob, label }) {
+function entryBytes({ blob, label }, buffers) {
   let reader;
   return new ReadableStream({
     start() {
-      reader = blob.stream().getReader();
+      reader = blob.stream().getReader({ mode: 'byob' });
     },
     async pull(controller) {
       let next;
       try {
-        next = await reader.read();
+        next = await reader.read(new Uint8Array(buffers.take()));
       } catch (error) {
         throw new UnreadableEntryError(label, error);
       }
       if (next.done) controller.close();
-      else controller.enqueue(next.value);
+      else controller.enqueue(buffers.lent(next.value));
     },
     cancel: (reason) => reader.cancel(reason),
   }, { highWaterMark: 0 });
 }
 
 // The zip of entries ({ path, blob, label }) as a stream; each Blob is opened
-// only when its turn comes.
-export function zipStream(entries) {
+// only when its turn comes. Its chunks' buffers are read into again once given
+// back to buffers.
+export function zipStream(entries, buffers = new ChunkBuffers()) {
   return makeZip((function* files() {
-    for (const entry of entries) yield { name: entry.path, input: entryBytes(entry), size: entry.blob.size };
+    for (const entry of entries) yield { name: entry.path, input: entryBytes(entry, buffers), size: entry.blob.size };
   })());
+}
+
+// Hands each chunk of the zip to write and waits for it, then reads into its
+// buffer again.
+async function writeZip(entries, write) {
+  const buffers = new ChunkBuffers();
+  const reader = zipStream(entries, buffers).getReader();
+  try {
+    for (let next = await reader.read(); !next.done; next = await reader.read()) {
+      await write(next.value);
+      buffers.giveBack(next.value);
+    }
+  } catch (error) {
+    reader.cancel(error).catch(() => {});
+    throw error;
+  }
 }
 
 // --- Into a file the person chooses ---
@@ -67,11 +115,13 @@ async function saveToChosenFile(entries, fileName, announce) {
   }
   const writable = await handle.createWritable();
   announce(`Saving the zip file to ${handle.name}.`);
+  const writer = writable.getWriter();
   try {
-    await zipStream(entries).pipeTo(writable);
+    await writeZip(entries, (chunk) => writer.write(chunk));
+    await writer.close();
   } catch (error) {
     // The file keeps what it had before rather than a zip that looks whole.
-    await writable.abort(error).catch(() => {});
+    await writer.abort(error).catch(() => {});
     throw error;
   }
   return { saved: handle.name };
@@ -129,13 +179,6 @@ function nextMessage(port, type, ms) {
   });
 }
 
-// A whole chunk moves to the worker; a view into a larger buffer is copied first.
-function transferable(chunk) {
-  const whole = chunk.byteOffset === 0 && chunk.byteLength === chunk.buffer.byteLength;
-  const own = whole ? chunk : chunk.slice();
-  return [own, [own.buffer]];
-}
-
 // { downloaded } once the browser has taken every byte, { cancelled } when the
 // download was cancelled in the browser, or null when no service worker can
 // answer here (nothing has been read then).
@@ -163,7 +206,8 @@ async function downloadThroughServiceWorker(entries, fileName, announce) {
   }
   announce(`Downloading the zip file as ${fileName}: the browser's downloads show it.`);
   const keepAlive = setInterval(() => worker.postMessage({ type: 'keep-alive' }), KEEP_ALIVE_EVERY);
-  const reader = zipStream(entries).getReader();
+  const buffers = new ChunkBuffers();
+  const reader = zipStream(entries, buffers).getReader();
   try {
     return await new Promise((resolve, reject) => {
       const send = async () => {
@@ -173,8 +217,9 @@ async function downloadThroughServiceWorker(entries, fileName, announce) {
             port.postMessage({ type: 'end' });
             resolve({ downloaded: fileName });
           } else {
-            const [chunk, moved] = transferable(value);
-            port.postMessage({ type: 'chunk', chunk }, moved);
+            // The message holds a copy, so the buffer can be read into again.
+            port.postMessage({ type: 'chunk', chunk: value });
+            buffers.giveBack(value);
           }
         } catch (error) {
           // The browser marks the download failed rather than keeping a zip that looks whole.
