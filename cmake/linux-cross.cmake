@@ -2,7 +2,7 @@
 # (g++-TRIPLET), the libraries of the target machine, and qemu-user to run the
 # programs the build runs (tests, test discovery). Included by one small file
 # per machine, which sets before it:
-#   CMAKE_SYSTEM_PROCESSOR   the machine, as the Debian package maps it (packaging/)
+#   CMAKE_SYSTEM_PROCESSOR   the machine, in the words of uname -m
 #   ORVATEL_CROSS_TRIPLET    Debian's name of the machine (aarch64-linux-gnu)
 #   ORVATEL_CROSS_QEMU       the qemu-user program that runs its programs (qemu-aarch64)
 #   ORVATEL_CROSS_LOADER     the dynamic loader its programs name (/lib/ld-linux-aarch64.so.1)

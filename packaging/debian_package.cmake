@@ -17,16 +17,21 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# CPack asks dpkg for the architecture, which is the build machine's; a build for
-# another machine says its own, in Debian's words.
-if(CMAKE_CROSSCOMPILING)
-  set(debian_architectures aarch64 arm64 s390x s390x x86_64 amd64)
-  list(FIND debian_architectures ${CMAKE_SYSTEM_PROCESSOR} at)
-  if(at LESS 0)
-    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+# CPack asks dpkg for the architecture, which is the build machine's. A build for
+# another machine asks dpkg-architecture for the name Debian gives the
+# compiler's machine. Where there is none (or no dpkg-architecture), the build
+# still configures and builds; only making the package stops, and says why.
+if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+    OUTPUT_VARIABLE CPACK_ORVATEL_MACHINE OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  execute_process(COMMAND dpkg-architecture -t ${CPACK_ORVATEL_MACHINE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE debian_architecture OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+    RESULT_VARIABLE asked)
+  if(asked EQUAL 0 AND debian_architecture)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
+  else()
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/no_debian_architecture.cmake)
   endif()
-  math(EXPR at "${at} + 1")
-  list(GET debian_architectures ${at} CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -7,6 +7,11 @@
 #include <cerrno>
 
 namespace orvatel::file_io {
+
+// Every offset and size in this layer passes through off_t; a build that lost
+// the 64-bit file calls (see the top CMakeLists.txt) would cut them at 2 GiB.
+static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
+
 namespace {
 
 // Runs a system call again for as long as a signal interrupts it.

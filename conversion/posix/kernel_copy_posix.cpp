@@ -21,8 +21,9 @@ constexpr std::size_t kKernelCopyStep = std::size_t{32} << 20;
 
 KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
                         std::uint64_t limit, const CopiedSoFar& copied_so_far) {
-  auto in_offset = static_cast<off_t>(from);
-  auto out_offset = static_cast<off_t>(to);
+  // copy_file_range takes 64-bit offsets whatever off_t is.
+  auto in_offset = static_cast<off64_t>(from);
+  auto out_offset = static_cast<off64_t>(to);
   std::uint64_t copied = 0;
   while (copied < limit) {
     const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kKernelCopyStep, limit - copied));

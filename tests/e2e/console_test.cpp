@@ -1,11 +1,13 @@
 // Runs the built program and checks what a user sees: the exact bytes on standard
 // output, the exit code, the error line, the files it leaves.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 
@@ -245,6 +247,77 @@ TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   const auto result = testing::RunProcess(testing::BuiltProgram(program), {"in.iff", "out.wav"}, as_user);
   EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone) << result.err;
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);
+}
+
+// Sample files past 2 GiB, sparse so that they cost no disk to make: the sizes
+// and offsets that a build with 32-bit file offsets (armhf, i386) would cut.
+class LargeSampleTest : public ConsoleTest {
+ protected:
+  static constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+  // A sample file of size bytes in the usual layout: 44 bytes of chunks whose
+  // FORM and DATA lengths say so (where they fit), a hole, then kTail. Its
+  // WAVE file is exactly as long.
+  void MakeSample(std::uint64_t size) {
+    Bytes header = testing::PcmSampleFile({}, {});
+    ASSERT_EQ(header.size(), 44u);
+    PutBigEndian(header, 4, size - 8);
+    PutBigEndian(header, 40, size - 44);
+    WriteFile(dir / "in.iff", header);
+    ASSERT_TRUE(WriteAt("in.iff", size - kTail.size(), kTail));
+    format_record_.assign(header.begin() + 20, header.begin() + 36);
+  }
+
+  static void PutBigEndian(Bytes& bytes, std::size_t at, std::uint64_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::byte>(value >> (24 - 8 * i));
+  }
+
+  bool WriteAt(const std::string& name, std::uint64_t offset, const Bytes& bytes) const {
+    const int file = ::open((dir.path() / name).c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const auto wrote = ::pwrite(file, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    return ::close(file) == 0 && wrote == static_cast<ssize_t>(bytes.size());
+  }
+
+  Bytes ReadAt(const std::string& name, std::uint64_t offset, std::size_t count) const {
+    Bytes bytes(count);
+    const int file = ::open((dir.path() / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return {};
+    const auto got = ::pread(file, bytes.data(), count, static_cast<off_t>(offset));
+    ::close(file);
+    bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return bytes;
+  }
+
+  const Bytes kTail = testing::ToBytes("the last sample bytes");
+  Bytes format_record_;
+};
+
+TEST_F(LargeSampleTest, ThreeGibConvertsWithItsSizesAndLastBytesInPlace) {
+  const std::uint64_t size = 3 * kGiB;
+  ASSERT_NO_FATAL_FAILURE(MakeSample(size));
+  const auto result = Run({"in.iff", "out.wav"});
+  EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(std::filesystem::file_size(dir / "out.wav"), size);
+  const testing::WaveHeader header{.riff_size = static_cast<std::uint32_t>(size - 8),
+                                   .format_length = 16,
+                                   .format_record = format_record_,
+                                   .data_length = static_cast<std::uint32_t>(size - 44)};
+  EXPECT_EQ(ReadAt("out.wav", 0, 44), header.ToBytes());
+  EXPECT_EQ(ReadAt("out.wav", size - kTail.size(), kTail.size() + 1), kTail);
+}
+
+// The size is known before the output is touched: an existing output keeps every byte.
+TEST_F(LargeSampleTest, PastTheWaveLimitIsRefusedAndAnExistingOutputKept) {
+  ASSERT_NO_FATAL_FAILURE(MakeSample(5 * kGiB));
+  const Bytes kept = testing::ToBytes("an earlier conversion, to be kept");
+  WriteFile(dir / "keep.wav", kept);
+  const auto result = Run({"in.iff", "keep.wav"});
+  ExpectFailure(result, kBanner + Converting("in.iff", "keep.wav"),
+                "orvatel: cannot write 'keep.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
+                "the format holds at most 4294967295)\n");
+  EXPECT_EQ(ReadFile(dir / "keep.wav"), kept);
 }
 
 }  // namespace

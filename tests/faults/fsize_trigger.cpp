@@ -5,6 +5,10 @@
 //
 // ORVATEL_FSIZE_TRIGGER="offset:occurrence:limit" - on the occurrence-th pwrite at
 // byte offset, set the limit to limit bytes, then let the write go ahead.
+// It defines pwrite and pwrite64 under their own names, both: the build's
+// 64-bit file calls would rename the first to the second.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/types.h>

@@ -110,17 +110,6 @@ TEST_F(HugeSampleTest, OneByteTooLargeIsRefusedBeforeTheOutputIsMade) {
   EXPECT_FALSE(fs::exists(Path("out.wav")));
 }
 
-TEST_F(HugeSampleTest, FarTooLargeLeavesAnExistingOutputAlone) {
-  ASSERT_NO_FATAL_FAILURE(MakeHugeSample(5ull << 30));
-  const Bytes kept = testing::ToBytes("an earlier conversion, to be kept");
-  testing::WriteFile(Path("keep.wav"), kept);
-  const ProcessResult result = Run({"in.iff", "keep.wav"});
-  ExpectFailure(result, ConvertingOutput("in.iff", "keep.wav"),
-                "orvatel: cannot write 'keep.wav': I/O error 223 (the WAVE file would be 5368709120 bytes; "
-                "the format holds at most 4294967295)\n");
-  EXPECT_EQ(testing::ReadFile(Path("keep.wav")), kept);
-}
-
 // The largest sample file that still fits is let through to the copy; a file-size
 // limit stops the copy early, so that 4 GiB are not really written.
 TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
