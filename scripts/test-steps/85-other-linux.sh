@@ -1,30 +1,40 @@
 # The console program for other Linux machines, cross-built with Debian's cross
-# compilers: arm64, and s390x, which is big-endian. Its unit and end-to-end tests
+# compilers: arm64; s390x, which is big-endian; and the 32-bit armhf and i386,
+# whose file offsets must be asked to be 64-bit. Its unit and end-to-end tests
 # run under qemu-user. The builds are those of the README's commands, so either
-# finds the other's objects in the compiler cache, and the arm64 package below
-# finds the arm64 build's. Then the arm64 Debian package, its window module built
-# against Debian's arm64 Qt: its contents and dependencies, and the program in it
-# converting the example and loading its window module, under qemu.
+# finds the other's objects in the compiler cache, and the packages below find
+# the builds'. Then the arm64 and armhf Debian packages, their window module
+# built against Debian's Qt of that machine: their contents and dependencies,
+# and the program in each converting the example and loading its window
+# module, under qemu.
 set -euo pipefail
-for arch in aarch64 s390x; do
-  echo "--- $arch"
-  cmake -S . -B "build-$arch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$arch-linux-gnu.cmake" \
+for build in aarch64:aarch64-linux-gnu s390x:s390x-linux-gnu armhf:arm-linux-gnueabihf i386:i686-linux-gnu; do
+  name=${build%%:*} triplet=${build#*:}
+  echo "--- $name"
+  cmake -S . -B "build-$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$triplet.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_TESTS=ON -DORVATEL_BUILD_WINDOW=OFF >/dev/null
-  cmake --build "build-$arch"
-  ctest --test-dir "build-$arch" --output-on-failure -j "$(nproc)"
+  cmake --build "build-$name"
+  ctest --test-dir "build-$name" --output-on-failure -j "$(nproc)"
 done
 
-echo "--- the arm64 package"
-cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu >/dev/null
-cmake --build build-arm64-pkg
-rm -f build-arm64-pkg/orvatel_*.deb
-(cd build-arm64-pkg && cpack -G DEB >/dev/null)
-# The program in the package runs as the build's tests run: under the emulator
-# that cmake/linux-cross.cmake chose for the build, read from its cache.
-mapfile -t emulator < <(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:INTERNAL=//p' build-arm64-pkg/CMakeCache.txt | tr ';' '\n')
-if ((${#emulator[@]} == 0)); then
-  echo "build-arm64-pkg has no emulator: qemu-aarch64 is not installed (scripts/install-deps --cross)" >&2
-  exit 1
-fi
-bash tests/cross/check-debian-package.sh build-arm64-pkg/orvatel_*_arm64.deb aarch64-linux-gnu "${emulator[@]}"
+for package in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
+  architecture=${package%%:*} triplet=${package#*:}
+  build=build-$architecture-pkg
+  echo "--- the $architecture package"
+  cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/$triplet.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$triplet" >/dev/null
+  cmake --build "$build"
+  rm -f "$build"/orvatel_*.deb
+  (cd "$build" && cpack -G DEB >/dev/null)
+  # The program in the package runs as the build's tests run: under the emulator
+  # that cmake/linux-cross.cmake chose for the build, read from its cache.
+  mapfile -t emulator < <(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' '\n')
+  if ((${#emulator[@]} == 0)); then
+    echo "$build has no emulator: qemu-user is not installed (scripts/install-deps --cross)" >&2
+    exit 1
+  fi
+  bash tests/cross/check-debian-package.sh "$build"/orvatel_*_"$architecture".deb "$triplet" "${emulator[@]}"
+done
+
+echo "--- a machine without a Debian name"
+bash tests/cross/check-unnamed-machine.sh

@@ -147,13 +147,23 @@ BLOCKS = [
           "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64 -j \"$(nproc)\"\n"
           "scripts/install-deps --cross && cmake -S . -B build-s390x -G Ninja "
           "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-s390x && ctest --test-dir build-s390x -j \"$(nproc)\"",
-          check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
+          "&& cmake --build build-s390x && ctest --test-dir build-s390x -j \"$(nproc)\"\n"
+          "scripts/install-deps --cross && cmake -S . -B build-armhf -G Ninja "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "&& cmake --build build-armhf && ctest --test-dir build-armhf -j \"$(nproc)\"\n"
+          "scripts/install-deps --cross && cmake -S . -B build-i386 -G Ninja "
+          "-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
+          "&& cmake --build build-i386 && ctest --test-dir build-i386 -j \"$(nproc)\"",
+          check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 4"""),
     Block("Other Linux machines",
           "cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "
           "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu "
-          "&& cmake --build build-arm64-pkg && (cd build-arm64-pkg && cpack -G DEB)",
-          check="dpkg-deb -f build-arm64-pkg/orvatel_0.2.0_arm64.deb Architecture | grep -qx arm64"),
+          "&& cmake --build build-arm64-pkg && (cd build-arm64-pkg && cpack -G DEB)\n"
+          "cmake -S . -B build-armhf-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake "
+          "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/arm-linux-gnueabihf "
+          "&& cmake --build build-armhf-pkg && (cd build-armhf-pkg && cpack -G DEB)",
+          check="dpkg-deb -f build-arm64-pkg/orvatel_0.2.0_arm64.deb Architecture | grep -qx arm64 && "
+                "dpkg-deb -f build-armhf-pkg/orvatel_0.2.0_armhf.deb Architecture | grep -qx armhf"),
     Block("On Windows",
           "scripts/install-deps --windows && cmake --preset windows && cmake --build --preset windows",
           check="test -f build-windows/orvatel.exe"),

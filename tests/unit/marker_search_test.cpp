@@ -55,7 +55,8 @@ std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view 
     ++reads;
     if (offset >= data.size()) return 0;
     // Deliver short reads now and then, as a pipe-like source could.
-    const std::size_t n = std::min({out.size(), data.size() - offset, reads % 3 == 0 ? std::size_t{2} : out.size()});
+    const auto left = static_cast<std::size_t>(data.size() - offset);
+    const std::size_t n = std::min({out.size(), left, reads % 3 == 0 ? std::size_t{2} : out.size()});
     std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
     return n;
   };
