@@ -1,8 +1,10 @@
 #include "kernel_copy.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 
@@ -15,7 +17,29 @@ namespace {
 // Bytes per copy_file_range call: small enough that a progress display hears
 // from the copy several times a second even on a slow disk, large enough that
 // the calls cost nothing next to the bytes.
-constexpr std::size_t kKernelCopyStep = std::size_t{32} << 20;
+constexpr std::uint64_t kKernelCopyStep = std::uint64_t{32} << 20;
+
+// The output's block size as the file system reports it, where every step
+// boundary is a multiple of it; 0 where it is not, or cannot be read.
+std::uint64_t OutputBlockSize(const OutputFile& output) {
+  struct stat info {};
+  if (::fstat(output.handle(), &info) != 0 || info.st_blksize <= 0) return 0;
+  const auto block = static_cast<std::uint64_t>(info.st_blksize);
+  return std::has_single_bit(block) && block <= kKernelCopyStep ? block : 0;
+}
+
+// How many bytes the first call moves. File systems that share blocks between
+// files (XFS, btrfs, ZFS, bcachefs) share them for a copy_file_range call only
+// where both offsets and the length are whole blocks, or the length runs to the
+// end of the file; otherwise they copy. So the first call ends where the output
+// reaches a block boundary, and every later call starts on one. Where the
+// sample's offset lies as far from a boundary as the output's (the usual layout:
+// the sound starts at byte 44 of both), every later call can share; where it
+// does not, the kernel copies as it would have anyway.
+std::uint64_t FirstStep(std::uint64_t to, std::uint64_t block) {
+  if (block == 0 || to % block == 0) return kKernelCopyStep;
+  return block - to % block;
+}
 
 }  // namespace
 
@@ -25,12 +49,16 @@ KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile
   auto in_offset = static_cast<off64_t>(from);
   auto out_offset = static_cast<off64_t>(to);
   std::uint64_t copied = 0;
+  std::uint64_t next_step = FirstStep(to, OutputBlockSize(output));
   while (copied < limit) {
-    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(kKernelCopyStep, limit - copied));
+    const auto step = static_cast<std::size_t>(std::min(next_step, limit - copied));
     const ssize_t moved = ::copy_file_range(sample.handle(), &in_offset, output.handle(), &out_offset, step, 0);
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);
+      // A short move leaves the next call where this one stopped: it ends on
+      // the next boundary again.
+      next_step = kKernelCopyStep - static_cast<std::uint64_t>(out_offset) % kKernelCopyStep;
     } else if (moved == 0) {
       return {copied, true};
     } else if (errno != EINTR) {
