@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstddef>
 
@@ -25,7 +24,11 @@ std::uint64_t OutputBlockSize(const OutputFile& output) {
   struct stat info {};
   if (::fstat(output.handle(), &info) != 0 || info.st_blksize <= 0) return 0;
   const auto block = static_cast<std::uint64_t>(info.st_blksize);
-  return std::has_single_bit(block) && block <= kKernelCopyStep ? block : 0;
+  // A power of two, tested without std::has_single_bit: that counts bits through
+  // libgcc's __popcountdi2 where the processor has no such instruction, which
+  // would raise the package's libgcc dependency for one test.
+  const bool power_of_two = (block & (block - 1)) == 0;
+  return power_of_two && block <= kKernelCopyStep ? block : 0;
 }
 
 // How many bytes the first call moves. File systems that share blocks between

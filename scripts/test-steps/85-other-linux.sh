@@ -1,9 +1,10 @@
 # The console program for other Linux machines, cross-built with Debian's cross
 # compilers: arm64; s390x, which is big-endian; and the 32-bit armhf and i386,
 # whose file offsets must be asked to be 64-bit. Its unit and end-to-end tests
-# run under qemu-user. The builds are those of the README's commands, so either
-# finds the other's objects in the compiler cache, and the packages below find
-# the builds'. Then the arm64 and armhf Debian packages, their window module
+# run under qemu-user. The builds are those of the README's commands, in the
+# same folders with the same options (the README step leaves them to this
+# step), and the packages below find the builds' objects in the compiler
+# cache. Then the arm64 and armhf Debian packages, their window module
 # built against Debian's Qt of that machine: their contents and dependencies,
 # and the program in each converting the example and loading its window
 # module, under qemu.

@@ -294,6 +294,9 @@ class LargeSampleTest : public ConsoleTest {
 };
 
 TEST_F(LargeSampleTest, ThreeGibConvertsWithItsSizesAndLastBytesInPlace) {
+  // Writing 3 GiB costs some 10 s; where offsets are 64-bit anyway, the fault
+  // tests cover sizes past 4 GiB without writing them.
+  if constexpr (sizeof(void*) > 4) GTEST_SKIP() << "checked on 32-bit builds only (step 85)";
   const std::uint64_t size = 3 * kGiB;
   ASSERT_NO_FATAL_FAILURE(MakeSample(size));
   const auto result = Run({"in.iff", "out.wav"});

@@ -154,7 +154,8 @@ BLOCKS = [
           "scripts/install-deps --cross && cmake -S . -B build-i386 -G Ninja "
           "-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
           "&& cmake --build build-i386 && ctest --test-dir build-i386 -j \"$(nproc)\"",
-          check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 4"""),
+          covered_by="step 85 of the same run makes these four builds, in the same folders with the same "
+                     "options, and runs their tests under qemu"),
     Block("Other Linux machines",
           "cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "
           "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu "
@@ -162,8 +163,8 @@ BLOCKS = [
           "cmake -S . -B build-armhf-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake "
           "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/arm-linux-gnueabihf "
           "&& cmake --build build-armhf-pkg && (cd build-armhf-pkg && cpack -G DEB)",
-          check="dpkg-deb -f build-arm64-pkg/orvatel_0.2.0_arm64.deb Architecture | grep -qx arm64 && "
-                "dpkg-deb -f build-armhf-pkg/orvatel_0.2.0_armhf.deb Architecture | grep -qx armhf"),
+          covered_by="step 85 of the same run makes both packages, in the same folders with the same options, "
+                     "and checks their contents, dependencies and programs under qemu"),
     Block("On Windows",
           "scripts/install-deps --windows && cmake --preset windows && cmake --build --preset windows",
           check="test -f build-windows/orvatel.exe"),
