@@ -24,9 +24,9 @@ std::uint64_t OutputBlockSize(const OutputFile& output) {
   struct stat info {};
   if (::fstat(output.handle(), &info) != 0 || info.st_blksize <= 0) return 0;
   const auto block = static_cast<std::uint64_t>(info.st_blksize);
-  // A power of two, tested without std::has_single_bit: that counts bits through
-  // libgcc's __popcountdi2 where the processor has no such instruction, which
-  // would raise the package's libgcc dependency for one test.
+  // A power of two. (std::has_single_bit would count bits with libgcc's
+  // __popcountdi2 on processors without a popcount instruction, and so raise
+  // the Debian package's libgcc dependency.)
   const bool power_of_two = (block & (block - 1)) == 0;
   return power_of_two && block <= kKernelCopyStep ? block : 0;
 }
@@ -59,8 +59,8 @@ KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);
-      // A short move leaves the next call where this one stopped: it ends on
-      // the next boundary again.
+      // Later calls end on the output's next 32 MiB boundary, so they start on
+      // one too, even after a call that moved fewer bytes than it asked for.
       next_step = kKernelCopyStep - static_cast<std::uint64_t>(out_offset) % kKernelCopyStep;
     } else if (moved == 0) {
       return {copied, true};
