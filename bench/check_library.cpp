@@ -25,7 +25,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace orvatel::testing;
+using namespace orvatel::test_support;
 
 constexpr int kNamedAtMost = 10;
 

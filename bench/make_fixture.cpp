@@ -35,7 +35,7 @@
 
 namespace {
 
-using namespace orvatel::testing;
+using namespace orvatel::test_support;
 using orvatel::bench::MarkerFreeNoise;
 
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;

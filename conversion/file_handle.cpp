@@ -1,7 +1,5 @@
 #include "file_handle.hpp"
 
-#include "file_io.hpp"
-
 namespace orvatel {
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {

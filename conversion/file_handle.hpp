@@ -6,6 +6,13 @@
 
 namespace orvatel {
 
+namespace file_io {
+// Releases a handle of the platform (posix/file_io_posix.cpp,
+// windows/file_io_windows.cpp), even when it reports a failure; returns 0 or the
+// system's error number. FileHandle is its one caller.
+int Close(NativeHandle file) noexcept;
+}  // namespace file_io
+
 // Owns an open file of the platform. Destruction closes it without checking, for
 // the paths that are already failing; Close() is the checked close for the others.
 class FileHandle {

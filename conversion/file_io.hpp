@@ -55,7 +55,5 @@ int WriteAt(NativeHandle file, std::uint64_t offset, std::span<const std::byte> 
 
 // Cuts the file to no bytes at all.
 int Empty(NativeHandle file) noexcept;
-// Releases the handle, even when it reports a failure.
-int Close(NativeHandle file) noexcept;
 
 }  // namespace orvatel::file_io

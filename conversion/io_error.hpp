@@ -16,6 +16,9 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kSharingViolation = 32;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kDiskFull = 101;
+// Nothing in the program reads numbers, so it never raises 106 itself; the
+// words are there for a system error of that number (on Windows, where the
+// codes are the system's own).
 inline constexpr int kInvalidNumericInput = 106;
 inline constexpr int kWaveTooLarge = 223;
 }  // namespace io_code

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
-#include "sample_copy.hpp"
+#include "copied_so_far.hpp"
 
 namespace orvatel {
+
+class SampleFile;
+class OutputFile;
 
 struct KernelCopy {
   std::uint64_t copied = 0;   // bytes moved

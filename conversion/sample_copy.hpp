@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "copied_so_far.hpp"
 
 namespace orvatel {
 
@@ -18,7 +19,6 @@ struct SampleCopy {
 // (copy_file_range); elsewhere they go through memory in large blocks. Any write
 // that fails or stores fewer bytes than asked raises code 101. copied_so_far
 // hears the running count after each block.
-using CopiedSoFar = std::function<void(std::uint64_t copied)>;
 SampleCopy CopySampleBytes(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
                            std::uint64_t limit, const CopiedSoFar& copied_so_far);
 

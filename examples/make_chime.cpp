@@ -9,7 +9,7 @@
 
 namespace {
 
-using orvatel::testing::Bytes;
+using orvatel::test_support::Bytes;
 
 Bytes ChimeSamples(std::uint32_t rate, double seconds) {
   const auto count = static_cast<std::uint32_t>(rate * seconds);
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: make_chime OUTPUT.iff\n";
     return 2;
   }
-  const orvatel::testing::FormatRecord format{.format_tag = 1, .channels = 1, .sample_rate = 22050, .bits_per_sample = 16};
-  orvatel::testing::WriteFile(argv[1], orvatel::testing::PcmSampleFile(format, ChimeSamples(format.sample_rate, 1.5)));
+  const orvatel::test_support::FormatRecord format{.format_tag = 1, .channels = 1, .sample_rate = 22050, .bits_per_sample = 16};
+  orvatel::test_support::WriteFile(argv[1], orvatel::test_support::PcmSampleFile(format, ChimeSamples(format.sample_rate, 1.5)));
   return 0;
 }

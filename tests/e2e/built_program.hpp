@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // A program of this build as the end-to-end tests start it: in a build for
 // another machine, under that machine's emulator (qemu-user), as CMake names it
@@ -22,4 +22,4 @@ inline std::vector<std::string> BuiltProgram(const std::string& path) {
   return command;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -22,12 +22,12 @@ namespace orvatel {
 namespace {
 
 using namespace std::string_literals;
-using namespace testing::expected;
-using testing::Bytes;
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::WriteFile;
+using namespace test_support::expected;
+using test_support::Bytes;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 const std::string kProgram = ORVATEL_PROGRAM;
 
@@ -35,7 +35,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ProcessResult Run(const std::vector<std::string>& arguments, ProcessOptions options = {}) {
     if (options.working_directory.empty()) options.working_directory = dir.path();
-    return testing::RunProcess(testing::BuiltProgram(kProgram), arguments, options);
+    return test_support::RunProcess(test_support::BuiltProgram(kProgram), arguments, options);
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
 
@@ -48,8 +48,8 @@ class ConsoleTest : public ::testing::Test {
     EXPECT_EQ(result.exit_code, 217);
   }
 
-  testing::TempDir dir;
-  const Bytes example = testing::SmallExample();
+  test_support::TempDir dir;
+  const Bytes example = test_support::SmallExample();
 };
 
 struct CommandCase {
@@ -104,7 +104,7 @@ TEST_F(ConsoleTest, ConvertsTheSmallExampleByteForByte) {
   WriteFile(dir / "BLOOP.IFF", example);
   const auto result = Run({"BLOOP.IFF", "BLOOP.WAV"});
   EXPECT_EQ(result.out, kBanner + Converting("BLOOP.IFF", "BLOOP.WAV") + kDone);
-  EXPECT_EQ(ReadFile(dir / "BLOOP.WAV"), testing::SmallExampleWave());
+  EXPECT_EQ(ReadFile(dir / "BLOOP.WAV"), test_support::SmallExampleWave());
 }
 
 TEST_F(ConsoleTest, AbsolutePathsAreNames) {
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeTest,
     ::testing::Values(
         OutcomeCase{"Empty", {}, kEmptyFile + kNotValid},
-        OutcomeCase{"NotSamp", testing::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
-        OutcomeCase{"NotPcm", testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")), kNotPcm}),
+        OutcomeCase{"NotSamp", test_support::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
+        OutcomeCase{"NotPcm", test_support::PcmSampleFile({.format_tag = 0xFFFE}, test_support::ToBytes("abcd")), kNotPcm}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct FailureCase {
@@ -154,8 +154,8 @@ class FailureTest : public ConsoleTest, public ::testing::WithParamInterface<Fai
 
 TEST_P(FailureTest, EndsWithRuntimeErrorAndExplains) {
   WriteFile(dir / "in.iff", example);
-  WriteFile(dir / "short.iff", testing::ToBytes("FORM\0\0\0\x04SAMP"s));
-  WriteFile(dir / "tiny.iff", testing::ToBytes("F"));
+  WriteFile(dir / "short.iff", test_support::ToBytes("FORM\0\0\0\x04SAMP"s));
+  WriteFile(dir / "tiny.iff", test_support::ToBytes("F"));
   const auto& args = GetParam().arguments;
   const auto result = Run(args);
   ExpectFailure(result, kBanner + Converting(args[0], args[1]), GetParam().err);
@@ -204,7 +204,7 @@ TEST_F(ConsoleTest, DashedNameOfAnExistingFileConverts) {
 
 TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
   const Bytes samples(100'000, std::byte{0x5A});
-  WriteFile(dir / "in.iff", testing::PcmSampleFile({}, samples));
+  WriteFile(dir / "in.iff", test_support::PcmSampleFile({}, samples));
   ProcessOptions limited;
   limited.file_size_limit = 50'000;
   const auto result = Run({"in.iff", "out.wav"}, limited);
@@ -215,14 +215,14 @@ TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
   // The header still has no sizes: the state of a run cut short in the copy.
   const Bytes output = ReadFile(dir / "out.wav");
   ASSERT_EQ(output.size(), 50'000u);
-  const testing::WaveHeader without_sizes{.format_length = 16, .format_record = testing::FormatRecord{}.ToBytes()};
+  const test_support::WaveHeader without_sizes{.format_length = 16, .format_record = test_support::FormatRecord{}.ToBytes()};
   EXPECT_EQ(Bytes(output.begin(), output.begin() + 44), without_sizes.ToBytes());
 }
 
 TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
   WriteFile(dir / "in.iff", example);
   ProcessOptions closed;
-  closed.standard_output = testing::StandardOutput::Closed;
+  closed.standard_output = test_support::StandardOutput::Closed;
   const auto result = Run({"in.iff", "out.wav"}, closed);
   EXPECT_EQ(result.exit_code, 217);
   EXPECT_EQ(result.err, "orvatel: cannot write to standard output: I/O error 9 (Bad file descriptor)\n");
@@ -244,7 +244,7 @@ TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   ProcessOptions as_user;
   as_user.working_directory = dir.path();
   as_user.unprivileged = true;
-  const auto result = testing::RunProcess(testing::BuiltProgram(program), {"in.iff", "out.wav"}, as_user);
+  const auto result = test_support::RunProcess(test_support::BuiltProgram(program), {"in.iff", "out.wav"}, as_user);
   EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone) << result.err;
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);
 }
@@ -259,7 +259,7 @@ class LargeSampleTest : public ConsoleTest {
   // FORM and DATA lengths say so (where they fit), a hole, then kTail. Its
   // WAVE file is exactly as long.
   void MakeSample(std::uint64_t size) {
-    Bytes header = testing::PcmSampleFile({}, {});
+    Bytes header = test_support::PcmSampleFile({}, {});
     ASSERT_EQ(header.size(), 44u);
     PutBigEndian(header, 4, size - 8);
     PutBigEndian(header, 40, size - 44);
@@ -289,7 +289,7 @@ class LargeSampleTest : public ConsoleTest {
     return bytes;
   }
 
-  const Bytes kTail = testing::ToBytes("the last sample bytes");
+  const Bytes kTail = test_support::ToBytes("the last sample bytes");
   Bytes format_record_;
 };
 
@@ -303,7 +303,7 @@ TEST_F(LargeSampleTest, ThreeGibConvertsWithItsSizesAndLastBytesInPlace) {
   EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(std::filesystem::file_size(dir / "out.wav"), size);
-  const testing::WaveHeader header{.riff_size = static_cast<std::uint32_t>(size - 8),
+  const test_support::WaveHeader header{.riff_size = static_cast<std::uint32_t>(size - 8),
                                    .format_length = 16,
                                    .format_record = format_record_,
                                    .data_length = static_cast<std::uint32_t>(size - 44)};
@@ -314,7 +314,7 @@ TEST_F(LargeSampleTest, ThreeGibConvertsWithItsSizesAndLastBytesInPlace) {
 // The size is known before the output is touched: an existing output keeps every byte.
 TEST_F(LargeSampleTest, PastTheWaveLimitIsRefusedAndAnExistingOutputKept) {
   ASSERT_NO_FATAL_FAILURE(MakeSample(5 * kGiB));
-  const Bytes kept = testing::ToBytes("an earlier conversion, to be kept");
+  const Bytes kept = test_support::ToBytes("an earlier conversion, to be kept");
   WriteFile(dir / "keep.wav", kept);
   const auto result = Run({"in.iff", "keep.wav"});
   ExpectFailure(result, kBanner + Converting("in.iff", "keep.wav"),

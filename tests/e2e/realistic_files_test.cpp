@@ -18,7 +18,7 @@
 namespace orvatel {
 namespace {
 
-using testing::Bytes;
+using test_support::Bytes;
 
 struct Format {
   const char* name;
@@ -49,17 +49,17 @@ class RealisticFileTest : public ::testing::TestWithParam<Format> {
     while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
     return text;
   }
-  testing::TempDir dir;
+  test_support::TempDir dir;
 };
 
 TEST_P(RealisticFileTest, IndependentReadersAgree) {
   const Format& f = GetParam();
   const Bytes samples = Samples();
-  testing::WriteFile(dir / "in.iff",
-                     testing::PcmSampleFile({.channels = f.channels, .sample_rate = f.rate, .bits_per_sample = f.bits},
+  test_support::WriteFile(dir / "in.iff",
+                     test_support::PcmSampleFile({.channels = f.channels, .sample_rate = f.rate, .bits_per_sample = f.bits},
                                             samples));
-  testing::WriteFile(dir / "samples.raw", samples);
-  const auto result = testing::RunProcess(testing::BuiltProgram(ORVATEL_PROGRAM), {dir / "in.iff", dir / "out.wav"});
+  test_support::WriteFile(dir / "samples.raw", samples);
+  const auto result = test_support::RunProcess(test_support::BuiltProgram(ORVATEL_PROGRAM), {dir / "in.iff", dir / "out.wav"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
 
   const std::string check = std::string("python3 '") + ORVATEL_E2E_DIR + "/check_wave.py' '" + (dir / "out.wav") +
@@ -80,15 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Formats, RealisticFileTest,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ShippedExampleTest, ConvertsAndIsWhatTheGeneratorMakes) {
-  testing::TempDir dir;
-  const auto made = testing::RunProcess(testing::BuiltProgram(MAKE_CHIME_PROGRAM), {dir / "chime.iff"});
+  test_support::TempDir dir;
+  const auto made = test_support::RunProcess(test_support::BuiltProgram(MAKE_CHIME_PROGRAM), {dir / "chime.iff"});
   ASSERT_EQ(made.exit_code, 0);
-  EXPECT_EQ(testing::ReadFile(dir / "chime.iff"), testing::ReadFile(ORVATEL_EXAMPLE));
+  EXPECT_EQ(test_support::ReadFile(dir / "chime.iff"), test_support::ReadFile(ORVATEL_EXAMPLE));
 
-  const auto result = testing::RunProcess(testing::BuiltProgram(ORVATEL_PROGRAM), {ORVATEL_EXAMPLE, dir / "chime.wav"});
+  const auto result = test_support::RunProcess(test_support::BuiltProgram(ORVATEL_PROGRAM), {ORVATEL_EXAMPLE, dir / "chime.wav"});
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_TRUE(result.out.ends_with(testing::expected::kDone));
-  EXPECT_EQ(testing::ReadFile(dir / "chime.wav").size(), testing::ReadFile(ORVATEL_EXAMPLE).size());
+  EXPECT_TRUE(result.out.ends_with(test_support::expected::kDone));
+  EXPECT_EQ(test_support::ReadFile(dir / "chime.wav").size(), test_support::ReadFile(ORVATEL_EXAMPLE).size());
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FaultTest, LimitReachedWhileReportingDone) {
   // The log already holds a lot, so that the limit leaves room for every other file.
   const Bytes earlier_runs(64 * 1024, std::byte{'.'});
-  testing::WriteFile(Path("console.log"), earlier_runs);
+  test_support::WriteFile(Path("console.log"), earlier_runs);
   const std::string before_done = ConvertingOutput("in.iff", "out.wav");
   ProcessOptions options;
   options.standard_output = StandardOutput::File;
@@ -54,9 +54,9 @@ TEST_F(FaultTest, LimitReachedWhileReportingDone) {
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   EXPECT_EQ(result.err, "orvatel: cannot write to standard output: Disk full (File too large)\n");
-  EXPECT_EQ(testing::ReadFile(Path("console.log")),
-            testing::Join({earlier_runs, testing::ToBytes(before_done + "Don")}));
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
+  EXPECT_EQ(test_support::ReadFile(Path("console.log")),
+            test_support::Join({earlier_runs, test_support::ToBytes(before_done + "Don")}));
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), test_support::ModelConversion(sample).output.value());
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ TEST_P(CopyFallbackTest, ConvertsAllTheSame) {
   ASSERT_TRUE(Exists("witness")) << "copy_file_range never failed";
 
   EXPECT_EQ(result.exit_code, 0) << Describe(result);
-  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
+  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + test_support::expected::kDone);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), test_support::ModelConversion(sample).output.value());
 }
 
 INSTANTIATE_TEST_SUITE_P(

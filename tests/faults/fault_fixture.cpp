@@ -9,15 +9,15 @@
 namespace orvatel::faults {
 
 std::string ConvertingOutput(const std::string& input, const std::string& output) {
-  return testing::expected::kBanner + testing::expected::Converting(input, output);
+  return test_support::expected::kBanner + test_support::expected::Converting(input, output);
 }
 
 Bytes LargeSample(std::uint32_t declared_length) {
   Bytes samples(300'000);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
-  const testing::FormatRecord format{.channels = 1, .sample_rate = 22050};
-  return testing::SampleContainer(
-      {testing::Chunk("FRMT", format.ToBytes()), testing::ChunkDeclaring("DATA", declared_length, samples)});
+  const test_support::FormatRecord format{.channels = 1, .sample_rate = 22050};
+  return test_support::SampleContainer(
+      {test_support::Chunk("FRMT", format.ToBytes()), test_support::ChunkDeclaring("DATA", declared_length, samples)});
 }
 
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {
@@ -33,18 +33,18 @@ void FaultTest::TearDown() {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
     if (entry.is_directory() && !entry.is_symlink()) ::chmod(entry.path().c_str(), 0755);
   }
-  EXPECT_EQ(testing::ReadFile(Path("in.iff")), sample) << "the sample file changed";
+  EXPECT_EQ(test_support::ReadFile(Path("in.iff")), sample) << "the sample file changed";
 }
 
 void FaultTest::PutSample(const Bytes& bytes) {
   sample = bytes;
-  testing::WriteFile(Path("in.iff"), sample);
+  test_support::WriteFile(Path("in.iff"), sample);
   ASSERT_EQ(::chmod(Path("in.iff").c_str(), 0644), 0);
 }
 
 ProcessResult FaultTest::Run(const std::vector<std::string>& arguments, ProcessOptions options) {
   if (options.working_directory.empty()) options.working_directory = dir.path();
-  return testing::RunProcess(ORVATEL_PROGRAM, arguments, options);
+  return test_support::RunProcess(ORVATEL_PROGRAM, arguments, options);
 }
 
 ProcessResult FaultTest::RunUnprivileged(const std::vector<std::string>& arguments, ProcessOptions options) {
@@ -54,13 +54,13 @@ ProcessResult FaultTest::RunUnprivileged(const std::vector<std::string>& argumen
   ::chmod(program.c_str(), 0755);
   if (options.working_directory.empty()) options.working_directory = dir.path();
   options.unprivileged = true;
-  return testing::RunProcess(program, arguments, options);
+  return test_support::RunProcess(program, arguments, options);
 }
 
 void FaultTest::ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& error_line) {
   EXPECT_EQ(result.exit_code, 217) << Describe(result);
   ASSERT_TRUE(result.out.starts_with(before)) << Describe(result);
-  EXPECT_TRUE(testing::expected::IsRuntimeErrorLine(result.out.substr(before.size()))) << Describe(result);
+  EXPECT_TRUE(test_support::expected::IsRuntimeErrorLine(result.out.substr(before.size()))) << Describe(result);
   EXPECT_EQ(result.err, error_line);
 }
 

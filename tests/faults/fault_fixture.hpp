@@ -12,11 +12,11 @@
 
 namespace orvatel::faults {
 
-using testing::Bytes;
-using testing::ProcessOptions;
-using testing::ProcessResult;
-using testing::StandardError;
-using testing::StandardOutput;
+using test_support::Bytes;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::StandardError;
+using test_support::StandardOutput;
 
 // What standard output holds once the conversion of input into output has begun.
 std::string ConvertingOutput(const std::string& input, const std::string& output);
@@ -51,8 +51,8 @@ class FaultTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return dir / name; }
   bool Exists(const std::string& name) const;
 
-  testing::TempDir dir;
-  Bytes sample = testing::SmallExample();
+  test_support::TempDir dir;
+  Bytes sample = test_support::SmallExample();
 };
 
 }  // namespace orvatel::faults

@@ -14,14 +14,14 @@ namespace orvatel::faults {
 namespace {
 
 using namespace std::string_view_literals;
-using testing::ToBytes;
+using test_support::ToBytes;
 
 constexpr std::uint32_t kDeclaredLength = 0x11223344;  // four different bytes, to see each one land
 
 Bytes LimitSample() { return LargeSample(kDeclaredLength); }
 
 // The finished WAVE file of the sample, as the reference model builds it.
-Bytes Finished() { return testing::ModelConversion(LimitSample()).output.value(); }
+Bytes Finished() { return test_support::ModelConversion(LimitSample()).output.value(); }
 
 // The output once every byte is in but before the sizes at 4 and 40 are patched.
 Bytes BeforePatches() { return ZeroedRange(ZeroedRange(Finished(), 4, 8), 40, 44); }
@@ -62,14 +62,14 @@ TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
   EXPECT_EQ(result.signal, 0) << Describe(result);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), GetParam().expected_output);
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), GetParam().expected_output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Writes, FileSizeLimitTest,
     ::testing::Values(
         LimitCase{"NoByteOfTheTemplate", std::nullopt, "0:1:0", {}},
-        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(testing::WaveTemplate(), 30)},
+        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(test_support::WaveTemplate(), 30)},
         // The template and the format record fit; the first sample byte does not.
         LimitCase{"RightAfterTheHeader", std::nullopt, "0:1:44", Prefix(BeforePatches(), 44)},
         // The limit in force from the start, as a shell's "ulimit -f" sets it.

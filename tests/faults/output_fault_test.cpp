@@ -63,7 +63,7 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
   const fs::path output = Path(c.output);
   switch (c.left.kind) {
     case Left::Kind::Nothing: EXPECT_FALSE(fs::exists(output)); break;
-    case Left::Kind::File: EXPECT_EQ(testing::ReadFile(output), c.left.bytes); break;
+    case Left::Kind::File: EXPECT_EQ(test_support::ReadFile(output), c.left.bytes); break;
     case Left::Kind::EmptyFolder: EXPECT_TRUE(fs::is_directory(output) && fs::is_empty(output)); break;
     case Left::Kind::Fifo: EXPECT_TRUE(fs::is_fifo(output)); break;
     case Left::Kind::Socket: EXPECT_TRUE(fs::is_socket(output)); break;
@@ -71,7 +71,7 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
   }
 }
 
-const Bytes kOldOutput = testing::ToBytes("an older take, not to be touched");
+const Bytes kOldOutput = test_support::ToBytes("an older take, not to be touched");
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, OutputFaultTest,
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "orvatel: cannot create 'locked/out.wav': File access denied (Permission denied)\n", kNothing},
         OutputCase{"ReadOnlyExistingFile",
                    [](const fs::path& folder) {
-                     testing::WriteFile(folder / "old.wav", kOldOutput);
+                     test_support::WriteFile(folder / "old.wav", kOldOutput);
                      ::chmod((folder / "old.wav").c_str(), 0444);
                    },
                    "old.wav", true, "orvatel: cannot create 'old.wav': File access denied (Permission denied)\n",
@@ -106,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },
                    "hard.wav", false,
                    "orvatel: cannot create 'hard.wav': I/O error 32 (it is the sample file itself)\n",
-                   FileHolding(testing::SmallExample())},
+                   FileHolding(test_support::SmallExample())},
         OutputCase{"SymbolicLinkToTheSample",
                    [](const fs::path& folder) { fs::create_symlink("in.iff", folder / "soft.wav"); }, "soft.wav",
                    false, "orvatel: cannot create 'soft.wav': I/O error 32 (it is the sample file itself)\n",
-                   FileHolding(testing::SmallExample())}),
+                   FileHolding(test_support::SmallExample())}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // With room for the sample file but not for a second file, the output cannot be

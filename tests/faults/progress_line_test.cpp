@@ -15,9 +15,9 @@ constexpr std::size_t kSampleBytes = 2 * 1024 * 1024;
 class ProgressLineTest : public FaultTest {
  protected:
   void SetUp() override {
-    testing::Bytes samples(kSampleBytes);
+    test_support::Bytes samples(kSampleBytes);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 13 % 251);
-    PutSample(testing::PcmSampleFile({}, samples));
+    PutSample(test_support::PcmSampleFile({}, samples));
   }
 
   // 64 KiB every 50 ms: 32 steps, about 1.6 s for the whole copy.
@@ -38,9 +38,9 @@ const std::regex kDrawnThenErased(
 TEST_F(ProgressLineTest, ShowsOnATerminalAndIsGoneBeforeDone) {
   const ProcessResult result = RunSlowly(StandardError::Terminal);
   EXPECT_EQ(result.exit_code, 0) << Describe(result);
-  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
+  EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + test_support::expected::kDone);
   EXPECT_TRUE(std::regex_match(result.err, kDrawnThenErased)) << Describe(result);
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), testing::ModelConversion(sample).output.value());
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), test_support::ModelConversion(sample).output.value());
 }
 
 TEST_F(ProgressLineTest, IsErasedBeforeAFailureIsReported) {
@@ -59,10 +59,10 @@ TEST_F(ProgressLineTest, NeverWhenStandardErrorIsAPipeOrAFile) {
   for (const StandardError standard_error : {StandardError::Pipe, StandardError::File}) {
     const ProcessResult result = RunSlowly(standard_error);
     EXPECT_EQ(result.exit_code, 0) << Describe(result);
-    EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + testing::expected::kDone);
+    EXPECT_EQ(result.out, ConvertingOutput("in.iff", "out.wav") + test_support::expected::kDone);
     EXPECT_EQ(result.err, "");
   }
-  EXPECT_EQ(testing::ReadFile(Path("stderr.txt")), testing::Bytes{});
+  EXPECT_EQ(test_support::ReadFile(Path("stderr.txt")), test_support::Bytes{});
 }
 
 }  // namespace

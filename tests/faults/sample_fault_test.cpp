@@ -69,7 +69,7 @@ class HugeSampleTest : public FaultTest {
   // The header ends with an empty DATA chunk, so every byte after it is a sample byte
   // and the output would be exactly as long as the sample file.
   void MakeHugeSample(std::uint64_t size) {
-    PutSample(testing::PcmSampleFile({}, {}));
+    PutSample(test_support::PcmSampleFile({}, {}));
     ASSERT_EQ(sample.size(), 44u);
     ASSERT_EQ(::truncate(Path("in.iff").c_str(), static_cast<off_t>(size)), 0);
     ASSERT_EQ(::stat(Path("in.iff").c_str(), &before_), 0);
@@ -90,7 +90,7 @@ class HugeSampleTest : public FaultTest {
 
   // The template with the fmt length and the format record: nothing copied, no sizes.
   Bytes HeaderOnly() const {
-    return testing::WaveHeader{.format_length = 16, .format_record = Bytes(sample.begin() + 20, sample.begin() + 36)}
+    return test_support::WaveHeader{.format_length = 16, .format_record = Bytes(sample.begin() + 20, sample.begin() + 36)}
         .ToBytes();
   }
 
@@ -121,7 +121,7 @@ TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
                 "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
   Bytes expected = HeaderOnly();
   expected.resize(44 + 65'536);
-  EXPECT_EQ(testing::ReadFile(Path("out.wav")), expected);
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), expected);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 namespace {
 
-orvatel::testing::ModelCheck& Check() {
-  static const orvatel::testing::TempDir folder;  // the same two files, every input
-  static orvatel::testing::ModelCheck check(folder.path());
+orvatel::test_support::ModelCheck& Check() {
+  static const orvatel::test_support::TempDir folder;  // the same two files, every input
+  static orvatel::test_support::ModelCheck check(folder.path());
   return check;
 }
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string differences = Check().Compare(sample);
   if (!differences.empty()) {
     std::fprintf(stderr, "The conversion of a %zu-byte sample file disagrees with the model (%s):\n%s", size,
-                 orvatel::testing::Summary(Check().model()).c_str(), differences.c_str());
+                 orvatel::test_support::Summary(Check().model()).c_str(), differences.c_str());
     std::abort();
   }
   return 0;

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::filesystem::create_directories(argv[1]);
-  for (const auto& [name, bytes] : orvatel::testing::SeedSamples()) {
-    orvatel::testing::WriteFile((std::filesystem::path(argv[1]) / name).string(), bytes);
+  for (const auto& [name, bytes] : orvatel::test_support::SeedSamples()) {
+    orvatel::test_support::WriteFile((std::filesystem::path(argv[1]) / name).string(), bytes);
   }
   return 0;
 }

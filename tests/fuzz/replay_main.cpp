@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-void Run(const orvatel::testing::Bytes& bytes) {
+void Run(const orvatel::test_support::Bytes& bytes) {
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
@@ -20,7 +20,7 @@ void Run(const orvatel::testing::Bytes& bytes) {
 
 int main(int argc, char** argv) {
   int inputs = 0;
-  for (const auto& seed : orvatel::testing::SeedSamples()) {
+  for (const auto& seed : orvatel::test_support::SeedSamples()) {
     Run(seed.second);
     ++inputs;
   }
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
       for (const auto& entry : std::filesystem::directory_iterator(argv[i])) files.push_back(entry.path());
     }
     for (const auto& file : files) {
-      Run(orvatel::testing::ReadFile(file.string()));
+      Run(orvatel::test_support::ReadFile(file.string()));
       ++inputs;
     }
   }

@@ -1,6 +1,6 @@
 #include "seed_samples.hpp"
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 std::vector<std::pair<std::string, Bytes>> SeedSamples() {
   using namespace std::string_view_literals;
@@ -33,4 +33,4 @@ std::vector<std::pair<std::string, Bytes>> SeedSamples() {
   };
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

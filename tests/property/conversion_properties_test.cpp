@@ -11,25 +11,25 @@
 namespace orvatel {
 namespace {
 
-using testing::Bytes;
+using test_support::Bytes;
 
 class ConversionProperties : public ::testing::Test {
  protected:
-  testing::TempDir dir;
-  testing::ModelCheck check{dir.path()};
+  test_support::TempDir dir;
+  test_support::ModelCheck check{dir.path()};
 };
 
 RC_GTEST_FIXTURE_PROP(ConversionProperties, ValidFilesConvertToTheModelsBytes, ()) {
-  const Bytes sample = *testing::ValidSampleFile();
+  const Bytes sample = *test_support::ValidSampleFile();
   const std::string differences = check.Compare(sample);
-  RC_ASSERT(testing::Summary(check.model()) == std::string("Done"));
+  RC_ASSERT(test_support::Summary(check.model()) == std::string("Done"));
   RC_ASSERT(differences == std::string());
 }
 
 RC_GTEST_FIXTURE_PROP(ConversionProperties, DamagedFilesEndAsTheModelSays, ()) {
-  const Bytes sample = *testing::DamagedSampleFile();
+  const Bytes sample = *test_support::DamagedSampleFile();
   const std::string differences = check.Compare(sample);
-  RC_TAG(testing::Summary(check.model()));
+  RC_TAG(test_support::Summary(check.model()));
   RC_ASSERT(differences == std::string());
 }
 

@@ -6,7 +6,7 @@
 #include "io_error.hpp"
 #include "run_conversion.hpp"
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 // An output file that the run must either replace or leave exactly as it was.
@@ -84,4 +84,4 @@ std::string Summary(const ModelResult& result) {
   return {};
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -6,7 +6,7 @@
 
 #include "conversion_model.hpp"
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // Converts a sample file in this process, exactly as the program would, and holds
 // everything observable against the reference model: the outcomes reported, the
@@ -32,4 +32,4 @@ class ModelCheck {
 // "Done", "NotPcm", "I/O error 100" and so on: a model result in a word or two.
 std::string Summary(const ModelResult& result);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

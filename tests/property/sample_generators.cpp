@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 bool OneIn(int n) { return *rc::gen::inRange(0, n) == 0; }
@@ -161,4 +161,4 @@ rc::Gen<Bytes> DamagedSampleFile() {
   });
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

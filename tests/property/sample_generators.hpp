@@ -6,7 +6,7 @@
 
 // Random sample files for the property tests: valid ones in every shape the
 // converter must accept, and damaged ones made from them.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // A sample file the converter must turn into a WAVE file: "SAMP" at 8, chunks in
 // any order, one or two FRMT chunks (the first is PCM), extra chunks, the texts
@@ -19,4 +19,4 @@ rc::Gen<Bytes> ValidSampleFile();
 // pieces removed or inserted.
 rc::Gen<Bytes> DamagedSampleFile();
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

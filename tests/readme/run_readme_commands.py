@@ -86,7 +86,7 @@ BLOCKS = [
           "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
           "ctest --test-dir build -R window",
           check=r"""grep -q '100% tests passed' "$OUT" """),
-    Block("The window", "tests/window/window_on_x_display.sh build/orvatel docs/window.png",
+    Block("The window", "tests/qt_window/window_on_x_display.sh build/orvatel docs/window.png",
           check="test -s docs/window.png"),
     Block("From source",
           "cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release\n"

@@ -4,7 +4,7 @@
 
 #include "wave_header.hpp"
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 constexpr int kReadBeyondEnd = 100;
@@ -68,4 +68,4 @@ std::vector<Outcome> ReportsFor(ModelOutcome outcome) {
   return {};
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -8,7 +8,7 @@
 
 // What a conversion of a sample file must produce, worked out the slow and obvious
 // way (one position at a time, one byte at a time), independently of the program.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 enum class ModelOutcome { EmptyThenNotValid, NotValid, NotPcm, Done, Failure };
 
@@ -23,4 +23,4 @@ ModelResult ModelConversion(std::span<const std::byte> sample);
 // The outcomes a run reports, in order, when the model says outcome.
 std::vector<Outcome> ReportsFor(ModelOutcome outcome);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-namespace orvatel::testing::expected {
+namespace orvatel::test_support::expected {
 
 std::string Converting(std::string_view input, std::string_view output) {
   return "Converting " + std::string(input) + " into " + std::string(output) + " ...\r\n";
@@ -13,4 +13,4 @@ bool IsRuntimeErrorLine(const std::string& text) {
   return std::regex_match(text, runtime_error_line);
 }
 
-}  // namespace orvatel::testing::expected
+}  // namespace orvatel::test_support::expected

@@ -6,7 +6,7 @@
 // What the console program prints, byte for byte, with its CR LF line ends. Written
 // out here rather than taken from the program's own texts: an expectation copied
 // from the code under test would pass whatever that code said.
-namespace orvatel::testing::expected {
+namespace orvatel::test_support::expected {
 
 inline const std::string kBanner = "Orvatel v0.2 by Quellmor\r\n\r\n";
 inline const std::string kUsage =
@@ -44,4 +44,4 @@ std::string Converting(std::string_view input, std::string_view output);
 // that differs from run to run.
 bool IsRuntimeErrorLine(const std::string& text);
 
-}  // namespace orvatel::testing::expected
+}  // namespace orvatel::test_support::expected

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 Bytes ToBytes(std::string_view text) {
   Bytes bytes;
@@ -38,7 +38,7 @@ Bytes FormatRecord::ToBytes() const {
 }
 
 Bytes ChunkDeclaring(std::string_view id, std::uint32_t declared_length, std::span<const std::byte> body) {
-  Bytes chunk = Join({testing::ToBytes(id), BigEndian32(declared_length)});
+  Bytes chunk = Join({test_support::ToBytes(id), BigEndian32(declared_length)});
   Append(chunk, body);
   return chunk;
 }
@@ -48,9 +48,9 @@ Bytes Chunk(std::string_view id, std::span<const std::byte> body) {
 }
 
 Bytes SampleContainer(std::initializer_list<Bytes> chunks) {
-  Bytes body = testing::ToBytes("SAMP");
+  Bytes body = test_support::ToBytes("SAMP");
   for (const Bytes& chunk : chunks) Append(body, chunk);
-  Bytes file = Join({testing::ToBytes("FORM"), BigEndian32(static_cast<std::uint32_t>(body.size()))});
+  Bytes file = Join({test_support::ToBytes("FORM"), BigEndian32(static_cast<std::uint32_t>(body.size()))});
   Append(file, body);
   return file;
 }
@@ -77,4 +77,4 @@ Bytes ReadFile(const std::string& path) {
   return ToBytes(text);
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Builds sample files byte by byte for tests, benchmarks and the shipped example.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 using Bytes = std::vector<std::byte>;
 
@@ -49,4 +49,4 @@ Bytes SmallExample();
 void WriteFile(const std::string& path, std::span<const std::byte> bytes);
 Bytes ReadFile(const std::string& path);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 TempDir::TempDir() {
   std::random_device seed;
@@ -26,4 +26,4 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // A fresh directory under the system's temporary folder, removed with its contents.
 class TempDir {
@@ -20,4 +20,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

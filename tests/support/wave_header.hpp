@@ -6,7 +6,7 @@
 
 // The canonical 44-byte WAVE header, spelled out field by field for the tests to
 // hold the program's output against; it owes nothing to the program's own layout.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 struct WaveHeader {
   std::uint32_t riff_size = 0;      // bytes 4-7: the file's size less 8
@@ -25,4 +25,4 @@ Bytes WaveTemplate();
 // SmallExample() converted: the whole 48-byte WAVE file, byte for byte.
 Bytes SmallExampleWave();
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -22,9 +22,9 @@ std::optional<FileIdentity> IdentityOf(const FileName& name) {
 // The rule "the output is not the sample file" rests on identities: every name of
 // one file gives the same, another file another.
 TEST(FileIdentityTest, SameForEveryNameOfAFileAndDifferentForAnother) {
-  testing::TempDir dir;
-  testing::WriteFile(dir / "a.iff", testing::ToBytes("the same bytes"));
-  testing::WriteFile(dir / "b.iff", testing::ToBytes("the same bytes"));
+  test_support::TempDir dir;
+  test_support::WriteFile(dir / "a.iff", test_support::ToBytes("the same bytes"));
+  test_support::WriteFile(dir / "b.iff", test_support::ToBytes("the same bytes"));
   std::filesystem::create_hard_link(dir / "a.iff", dir / "link.iff");
   std::filesystem::create_directory(dir / "sub");
 

@@ -12,8 +12,8 @@
 namespace orvatel {
 namespace {
 
-using testing::Bytes;
-using testing::ToBytes;
+using test_support::Bytes;
+using test_support::ToBytes;
 
 struct BlockCase {
   const char* name;

@@ -8,7 +8,7 @@
 #include "run_conversion.hpp"
 
 // Runs a conversion in the test's own process and records what it reported.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 class RecordingHooks final : public ConversionHooks {
  public:
@@ -37,4 +37,4 @@ inline RunResult Convert(const FileName& input, const FileName& output) {
   return result;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

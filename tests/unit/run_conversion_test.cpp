@@ -17,18 +17,18 @@ namespace orvatel {
 namespace {
 
 using namespace std::string_view_literals;
-using testing::Bytes;
-using testing::Chunk;
-using testing::ChunkDeclaring;
-using testing::FormatRecord;
-using testing::Join;
-using testing::ModelOutcome;
-using testing::ReadFile;
-using testing::SampleContainer;
-using testing::ToBytes;
-using testing::WriteFile;
-using testing::Convert;
-using testing::RunResult;
+using test_support::Bytes;
+using test_support::Chunk;
+using test_support::ChunkDeclaring;
+using test_support::FormatRecord;
+using test_support::Join;
+using test_support::ModelOutcome;
+using test_support::ReadFile;
+using test_support::SampleContainer;
+using test_support::ToBytes;
+using test_support::WriteFile;
+using test_support::Convert;
+using test_support::RunResult;
 
 Bytes Record(std::uint16_t tag = 1) { return FormatRecord{.format_tag = tag}.ToBytes(); }
 Bytes Samples(std::string_view text) { return ToBytes(text); }
@@ -45,10 +45,10 @@ void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 // which runs leave the output untouched and which replace it.
 class ConversionTableTest : public ::testing::TestWithParam<SampleCase> {
  protected:
-  testing::TempDir dir;
+  test_support::TempDir dir;
 };
 
-std::vector<int> ProgressFor(const testing::ModelResult& model, std::size_t sample_size) {
+std::vector<int> ProgressFor(const test_support::ModelResult& model, std::size_t sample_size) {
   switch (model.outcome) {
     case ModelOutcome::EmptyThenNotValid:
     case ModelOutcome::NotValid: return {};
@@ -70,9 +70,9 @@ TEST_P(ConversionTableTest, MatchesTheReferenceModel) {
   WriteFile(output, old_output);
 
   const RunResult result = Convert(input, output);
-  const testing::ModelResult model = testing::ModelConversion(sample);
+  const test_support::ModelResult model = test_support::ModelConversion(sample);
 
-  EXPECT_EQ(result.outcomes, testing::ReportsFor(model.outcome));
+  EXPECT_EQ(result.outcomes, test_support::ReportsFor(model.outcome));
   EXPECT_EQ(result.failure_code, model.failure_code);
   EXPECT_EQ(result.progress, ProgressFor(model, sample.size()));
   EXPECT_EQ(ReadFile(output), model.output.value_or(old_output));
@@ -85,7 +85,7 @@ const Bytes kData = Chunk("DATA", Samples("\x11\x22\x33\x44"));
 INSTANTIATE_TEST_SUITE_P(
     SampleFiles, ConversionTableTest,
     ::testing::Values(
-        SampleCase{"SmallExample", testing::SmallExample()},
+        SampleCase{"SmallExample", test_support::SmallExample()},
         SampleCase{"DataBeforeFormat", SampleContainer({kData, kFrmt})},
         SampleCase{"AnyContainerHeader", Join({ToBytes("RIFX\xff\xff\xff\xff"), ToBytes("SAMP"), kFrmt, kData})},
         SampleCase{"DataTextInHeader", Join({ToBytes("DATA\0\0\0\x02"sv), ToBytes("SAMP"), kFrmt, kData})},
@@ -113,19 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
-  testing::TempDir dir;
-  WriteFile(dir / "in.iff", testing::SmallExample());
+  test_support::TempDir dir;
+  WriteFile(dir / "in.iff", test_support::SmallExample());
   ASSERT_EQ(Convert(dir / "in.iff", dir / "out.wav").outcomes, std::vector{Outcome::Done});
-  EXPECT_EQ(ReadFile(dir / "out.wav"), testing::SmallExampleWave());
+  EXPECT_EQ(ReadFile(dir / "out.wav"), test_support::SmallExampleWave());
 }
 
 // One byte more than a 4 GiB - 1 WAVE file can carry after its 44-byte header,
 // in a sparse file. The size is known before the output is touched: no output is
 // made, and an existing one keeps every byte.
 TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFieldsBeforeTouchingTheOutput) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   const std::string input = dir / "huge.iff";
-  const Bytes head = testing::SmallExample();
+  const Bytes head = test_support::SmallExample();
   WriteFile(input, head);
   const std::uint64_t data_marker = head.size() - 12;
   const std::uint64_t too_long = data_marker + 8 + (0xFFFF'FFFFull - 44) + 1;
@@ -134,7 +134,7 @@ TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFieldsBeforeTou
   EXPECT_EQ(Convert(input, dir / "out.wav").failure_code, io_code::kWaveTooLarge);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
 
-  const Bytes kept = testing::ToBytes("an earlier conversion");
+  const Bytes kept = test_support::ToBytes("an earlier conversion");
   WriteFile(dir / "keep.wav", kept);
   EXPECT_EQ(Convert(input, dir / "keep.wav").failure_code, io_code::kWaveTooLarge);
   EXPECT_EQ(ReadFile(dir / "keep.wav"), kept);

@@ -8,11 +8,11 @@
 namespace orvatel::wave {
 namespace {
 
-using testing::Bytes;
+using test_support::Bytes;
 
 TEST(WaveLayoutTest, TemplateIsTheBareCanonicalHeader) {
   const Header header = WaveHeaderTemplate();
-  EXPECT_EQ(Bytes(header.begin(), header.end()), testing::WaveTemplate());
+  EXPECT_EQ(Bytes(header.begin(), header.end()), test_support::WaveTemplate());
 }
 
 TEST(WaveLayoutTest, SizesAndByteOrder) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace orvatel::testing;
+using namespace orvatel::test_support;
 
 Bytes Samples(std::size_t count, std::uint8_t seed) {
   Bytes samples(count);

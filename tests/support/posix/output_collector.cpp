@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 bool CollectOutput(int out_fd, int err_fd, std::string& out, std::string& err,
                    std::optional<std::chrono::steady_clock::time_point> deadline) {
@@ -44,4 +44,4 @@ bool CollectOutput(int out_fd, int err_fd, std::string& out, std::string& err,
   return true;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // Reads a child's standard output and error pipes until both close, appending to
 // out and err, and closes them. A descriptor of -1 stands for a stream that is not
@@ -12,4 +12,4 @@ namespace orvatel::testing {
 bool CollectOutput(int out_fd, int err_fd, std::string& out, std::string& err,
                    std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 struct Pipe {
@@ -217,4 +217,4 @@ std::string Describe(const ProcessResult& result) {
   return text + "\n--- standard output:\n" + result.out + "\n--- standard error:\n" + result.err;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

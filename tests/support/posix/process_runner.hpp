@@ -10,7 +10,7 @@
 // Starts a program as a child process in the setting a test prepares between fork
 // and exec (its folder, limits, closed or broken standard output, an ordinary user,
 // a preloaded library) and collects everything it says.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 enum class StandardOutput {
   Pipe,        // read by the test
@@ -58,4 +58,4 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::vec
 // Readable output for assertion messages: how the run ended and both streams.
 std::string Describe(const ProcessResult& result);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 std::runtime_error Failure(const char* what, const std::filesystem::path& file) {
@@ -46,4 +46,4 @@ Bytes ReadBytes(const std::filesystem::path& file) {
   return bytes;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 std::wstring UniquePipeName() {
@@ -127,4 +127,4 @@ bool CollectUntil(InboundPipe& out_pipe, InboundPipe& err_pipe, std::string& out
   }
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -6,7 +6,7 @@
 // A pipe from a child process to this one: the child writes into its end, this
 // process reads the other with overlapped reads, so that two pipes are drained
 // side by side by one thread and a deadline bounds the wait.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 class InboundPipe {
  public:
@@ -32,4 +32,4 @@ class InboundPipe {
 bool CollectUntil(InboundPipe& out_pipe, InboundPipe& err_pipe, std::string& out, std::string& err,
                   std::chrono::steady_clock::time_point deadline);
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

@@ -6,7 +6,7 @@
 
 #include "pipe_collector.hpp"
 
-namespace orvatel::testing {
+namespace orvatel::test_support {
 namespace {
 
 // Closes a handle when it goes out of scope.
@@ -100,4 +100,4 @@ LaunchResult RunCommandLine(const std::filesystem::path& program, std::wstring_v
   return result;
 }
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

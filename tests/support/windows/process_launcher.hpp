@@ -6,7 +6,7 @@
 #include <string_view>
 
 // Starts a Windows program with a raw command line and collects what it prints.
-namespace orvatel::testing {
+namespace orvatel::test_support {
 
 // What the program gets as its standard output.
 enum class StandardOutput {
@@ -35,4 +35,4 @@ struct LaunchResult {
 LaunchResult RunCommandLine(const std::filesystem::path& program, std::wstring_view command_line,
                             const LaunchOptions& options = {});
 
-}  // namespace orvatel::testing
+}  // namespace orvatel::test_support

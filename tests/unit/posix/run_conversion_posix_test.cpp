@@ -17,24 +17,24 @@
 namespace orvatel {
 namespace {
 
-using testing::Convert;
-using testing::ReadFile;
-using testing::RunResult;
-using testing::WriteFile;
+using test_support::Convert;
+using test_support::ReadFile;
+using test_support::RunResult;
+using test_support::WriteFile;
 
 class SharingRuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir.path() / "sub");
-    WriteFile(input, testing::SmallExample());
+    WriteFile(input, test_support::SmallExample());
   }
   void ExpectRefused(const std::string& output) {
     const RunResult result = Convert(input, output);
     EXPECT_EQ(result.failure_code, io_code::kSharingViolation) << output;
     EXPECT_TRUE(result.outcomes.empty());
-    EXPECT_EQ(ReadFile(input), testing::SmallExample()) << output;
+    EXPECT_EQ(ReadFile(input), test_support::SmallExample()) << output;
   }
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string input = dir / "in.iff";
 };
 
@@ -53,7 +53,7 @@ TEST_F(SharingRuleTest, RefusesTheSampleFileWhenNamedRelatively) {
   const RunResult result = Convert("in.iff", "./in.iff");
   std::filesystem::current_path(previous);
   EXPECT_EQ(result.failure_code, io_code::kSharingViolation);
-  EXPECT_EQ(ReadFile(input), testing::SmallExample());
+  EXPECT_EQ(ReadFile(input), test_support::SmallExample());
 }
 
 struct OpenFailureCase {
@@ -69,8 +69,8 @@ void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 class OpenFailureTest : public ::testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(OpenFailureTest, RaisesItsCodeAndCreatesNothing) {
-  testing::TempDir dir;
-  WriteFile(dir / "in.iff", testing::SmallExample());
+  test_support::TempDir dir;
+  WriteFile(dir / "in.iff", test_support::SmallExample());
   std::filesystem::create_directory(dir.path() / "folder");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   const auto before = std::distance(std::filesystem::directory_iterator(dir.path()), {});

@@ -13,7 +13,7 @@
 namespace orvatel::e2e {
 namespace {
 
-using namespace testing::expected;
+using namespace test_support::expected;
 
 // True when this process may open a read-only file for writing after all: Wine
 // keeps the read-only attribute as the Unix file mode, which root passes.
@@ -35,7 +35,7 @@ class ReadOnlyTest : public ConsoleTest {};
 
 TEST_F(ReadOnlyTest, OutputIsLeftAsItWas) {
   PutFile(L"in.iff", example);
-  PutFile(L"out.wav", testing::ToBytes("an older file"));
+  PutFile(L"out.wav", test_support::ToBytes("an older file"));
   ASSERT_TRUE(::SetFileAttributesW(At(L"out.wav").c_str(), FILE_ATTRIBUTE_READONLY));
   if (WritableDespiteReadOnly(At(L"out.wav"))) {
     GTEST_SKIP() << "this process may write read-only files (Wine run by root): the attribute binds nothing here; "

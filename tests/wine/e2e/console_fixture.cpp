@@ -30,18 +30,18 @@ ConsoleTest::~ConsoleTest() {
   }
 }
 
-testing::LaunchResult ConsoleTest::Run(std::wstring_view command_line, testing::StandardOutput standard_output) {
+test_support::LaunchResult ConsoleTest::Run(std::wstring_view command_line, test_support::StandardOutput standard_output) {
   static const std::filesystem::path program = ProgramPath();
-  testing::LaunchOptions options;
+  test_support::LaunchOptions options;
   options.working_directory = dir.path();
   options.standard_output = standard_output;
-  testing::LaunchResult result = testing::RunCommandLine(program, command_line, options);
+  test_support::LaunchResult result = test_support::RunCommandLine(program, command_line, options);
   EXPECT_FALSE(result.timed_out) << "killed after " << options.timeout.count() << " ms";
   return result;
 }
 
-void ConsoleTest::PutFile(const std::filesystem::path& relative, const testing::Bytes& bytes) const {
-  testing::WriteBytes(At(relative), bytes);
+void ConsoleTest::PutFile(const std::filesystem::path& relative, const test_support::Bytes& bytes) const {
+  test_support::WriteBytes(At(relative), bytes);
 }
 
 FolderContents ConsoleTest::Contents() const {
@@ -51,18 +51,18 @@ FolderContents ConsoleTest::Contents() const {
     if (entry.is_directory()) {
       contents.entries[name] = std::nullopt;
     } else {
-      contents.entries[name] = testing::ReadBytes(entry.path());
+      contents.entries[name] = test_support::ReadBytes(entry.path());
     }
   }
   return contents;
 }
 
-void ConsoleTest::ExpectFailure(const testing::LaunchResult& result, const std::string& out_before,
+void ConsoleTest::ExpectFailure(const test_support::LaunchResult& result, const std::string& out_before,
                                 const std::string& err) {
   EXPECT_EQ(result.exit_code, 217u);
   EXPECT_EQ(result.err, err);
   ASSERT_TRUE(result.out.starts_with(out_before)) << result.out;
-  EXPECT_TRUE(testing::expected::IsRuntimeErrorLine(result.out.substr(out_before.size()))) << result.out;
+  EXPECT_TRUE(test_support::expected::IsRuntimeErrorLine(result.out.substr(out_before.size()))) << result.out;
 }
 
 std::string Utf8(const std::wstring& name) {
@@ -71,8 +71,8 @@ std::string Utf8(const std::wstring& name) {
 }
 
 FolderContents WithConversion(FolderContents before, std::span<const std::byte> sample, const std::wstring& wave) {
-  const testing::ModelResult model = testing::ModelConversion(sample);
-  if (model.outcome != testing::ModelOutcome::Done) throw std::logic_error("the sample given does not convert");
+  const test_support::ModelResult model = test_support::ModelConversion(sample);
+  if (model.outcome != test_support::ModelOutcome::Done) throw std::logic_error("the sample given does not convert");
   before.entries[wave] = *model.output;
   return before;
 }

@@ -17,7 +17,7 @@
 namespace orvatel::e2e {
 namespace {
 
-using namespace testing::expected;
+using namespace test_support::expected;
 
 struct FailureCase {
   const char* name;
@@ -41,7 +41,7 @@ class FailureTest : public ConsoleTest, public ::testing::WithParamInterface<Fai
 
 TEST_P(FailureTest, EndsWithRuntimeErrorAndChangesNothing) {
   PutFile(L"in.iff", example);
-  PutFile(L"tiny.iff", testing::ToBytes("F"));
+  PutFile(L"tiny.iff", test_support::ToBytes("F"));
   std::filesystem::create_directory(At(L"folder"));
   const FolderContents before = Contents();
   const auto result = Run(GetParam().line);

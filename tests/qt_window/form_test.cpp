@@ -23,9 +23,9 @@ namespace {
 constexpr int kLoopWatchdogMilliseconds = 10000;
 constexpr int kStillRunning = 99;
 
-using testing::CancelDialog;
-using testing::FileDialogSeen;
-using testing::ModalDriver;
+using test_support::CancelDialog;
+using test_support::FileDialogSeen;
+using test_support::ModalDriver;
 
 // The form shown and active, as the program shows it.
 std::unique_ptr<TForm1> ShowForm() {

@@ -13,7 +13,7 @@ class QProgressBar;
 
 // Drives the real file dialogs and message boxes that a click opens: each modal
 // window that shows is answered by the next step, as a person would answer it.
-namespace orvatel::window::testing {
+namespace orvatel::window::test_support {
 
 // What a step saw of the file dialog it answered, at the moment it showed.
 struct FileDialogSeen {
@@ -69,4 +69,4 @@ class ModalDriver {
   QTimer watchdog_;
 };
 
-}  // namespace orvatel::window::testing
+}  // namespace orvatel::window::test_support

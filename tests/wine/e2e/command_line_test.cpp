@@ -13,7 +13,7 @@
 namespace orvatel::e2e {
 namespace {
 
-using namespace testing::expected;
+using namespace test_support::expected;
 
 struct CommandCase {
   const char* name;

@@ -11,8 +11,8 @@ namespace orvatel::e2e {
 namespace {
 
 using namespace std::string_literals;
-using namespace testing::expected;
-using testing::Bytes;
+using namespace test_support::expected;
+using test_support::Bytes;
 
 struct OutcomeCase {
   const char* name;
@@ -29,8 +29,8 @@ void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 Bytes SampleOverSeveralBlocks() {
   Bytes samples(300'000);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::byte(i * 7 % 251);
-  return testing::SampleContainer({testing::Chunk("NAME", testing::ToBytes("chime")), testing::Chunk("DATA", samples),
-                                   testing::Chunk("FRMT", testing::FormatRecord{.channels = 2}.ToBytes())});
+  return test_support::SampleContainer({test_support::Chunk("NAME", test_support::ToBytes("chime")), test_support::Chunk("DATA", samples),
+                                   test_support::Chunk("FRMT", test_support::FormatRecord{.channels = 2}.ToBytes())});
 }
 
 class OutcomeTest : public ConsoleTest, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -43,18 +43,18 @@ TEST_P(OutcomeTest, ReportsTheOutcomeAndWritesOnlyAWholeWave) {
   EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + GetParam().lines);
   EXPECT_EQ(result.exit_code, 0u);
   EXPECT_EQ(result.err, "");
-  const bool done = testing::ModelConversion(sample).outcome == testing::ModelOutcome::Done;
+  const bool done = test_support::ModelConversion(sample).outcome == test_support::ModelOutcome::Done;
   EXPECT_EQ(Contents(), done ? WithConversion(before, sample, L"out.wav") : before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OutcomeTest,
     ::testing::Values(
-        OutcomeCase{"Done", testing::SmallExample(), kDone},
+        OutcomeCase{"Done", test_support::SmallExample(), kDone},
         OutcomeCase{"DoneOverSeveralBlocks", SampleOverSeveralBlocks(), kDone},
         OutcomeCase{"Empty", {}, kEmptyFile + kNotValid},
-        OutcomeCase{"NotValid", testing::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
-        OutcomeCase{"NotPcm", testing::PcmSampleFile({.format_tag = 0xFFFE}, testing::ToBytes("abcd")), kNotPcm}),
+        OutcomeCase{"NotValid", test_support::ToBytes("FORM\0\0\0\x04WAVE"s), kNotValid},
+        OutcomeCase{"NotPcm", test_support::PcmSampleFile({.format_tag = 0xFFFE}, test_support::ToBytes("abcd")), kNotPcm}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

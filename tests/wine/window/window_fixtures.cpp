@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace orvatel::testing;
+using namespace orvatel::test_support;
 
 Bytes SampleBytes(std::size_t count) {
   Bytes samples(count);

@@ -18,7 +18,7 @@ namespace orvatel::e2e {
 // Every file and folder below the test's folder by its relative name: a file
 // with its bytes, a folder with none.
 struct FolderContents {
-  std::map<std::wstring, std::optional<testing::Bytes>> entries;
+  std::map<std::wstring, std::optional<test_support::Bytes>> entries;
   bool operator==(const FolderContents&) const = default;
 };
 
@@ -31,20 +31,20 @@ class ConsoleTest : public ::testing::Test {
 
   // Runs the program in the test's folder with this exact command line; a run
   // that had to be killed is a failure of the test.
-  testing::LaunchResult Run(std::wstring_view command_line,
-                            testing::StandardOutput standard_output = testing::StandardOutput::Pipe);
+  test_support::LaunchResult Run(std::wstring_view command_line,
+                            test_support::StandardOutput standard_output = test_support::StandardOutput::Pipe);
 
   std::filesystem::path At(const std::filesystem::path& relative) const { return dir.path() / relative; }
-  void PutFile(const std::filesystem::path& relative, const testing::Bytes& bytes) const;
+  void PutFile(const std::filesystem::path& relative, const test_support::Bytes& bytes) const;
   FolderContents Contents() const;
 
   // A failed run: what came before, then the runtime error line on standard
   // output, the one error line on standard error, exit code 217.
-  static void ExpectFailure(const testing::LaunchResult& result, const std::string& out_before,
+  static void ExpectFailure(const test_support::LaunchResult& result, const std::string& out_before,
                             const std::string& err);
 
-  testing::TempDir dir;
-  const testing::Bytes example = testing::SmallExample();
+  test_support::TempDir dir;
+  const test_support::Bytes example = test_support::SmallExample();
 };
 
 // A wide name as the program shows it: UTF-8.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace orvatel::window::testing {
+namespace orvatel::window::test_support {
 namespace {
 
 constexpr int kPollMilliseconds = 5;
@@ -136,4 +136,4 @@ void ModalDriver::Dismiss(QWidget* modal) {
   }
 }
 
-}  // namespace orvatel::window::testing
+}  // namespace orvatel::window::test_support

@@ -24,19 +24,19 @@
 namespace orvatel::window {
 namespace {
 
-using orvatel::testing::Bytes;
-using orvatel::testing::Chunk;
-using orvatel::testing::FormatRecord;
-using orvatel::testing::ReadFile;
-using orvatel::testing::SampleContainer;
-using orvatel::testing::WriteFile;
-using testing::CancelDialog;
-using testing::ChooseFile;
-using testing::FileDialogSeen;
-using testing::MessageBoxSeen;
-using testing::ModalDriver;
-using testing::PressOk;
-using testing::Step;
+using orvatel::test_support::Bytes;
+using orvatel::test_support::Chunk;
+using orvatel::test_support::FormatRecord;
+using orvatel::test_support::ReadFile;
+using orvatel::test_support::SampleContainer;
+using orvatel::test_support::WriteFile;
+using test_support::CancelDialog;
+using test_support::ChooseFile;
+using test_support::FileDialogSeen;
+using test_support::MessageBoxSeen;
+using test_support::ModalDriver;
+using test_support::PressOk;
+using test_support::Step;
 
 struct ExpectedBox {
   QString text;
@@ -58,8 +58,8 @@ QByteArray AsQt(const Bytes& bytes) {
 }
 
 Bytes PcmSample(std::uint16_t format_tag) {
-  const Bytes samples = orvatel::testing::ToBytes("\x01\x02\x03\x04\x05\x06");
-  return orvatel::testing::PcmSampleFile(FormatRecord{.format_tag = format_tag}, samples);
+  const Bytes samples = orvatel::test_support::ToBytes("\x01\x02\x03\x04\x05\x06");
+  return orvatel::test_support::PcmSampleFile(FormatRecord{.format_tag = format_tag}, samples);
 }
 
 // Records whether Qt blocked the window's input while a modal window was up.
@@ -83,7 +83,7 @@ class ConversionTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<orvatel::testing::TempDir> folder_;
+  std::unique_ptr<orvatel::test_support::TempDir> folder_;
   std::unique_ptr<TForm1> form_;
 
   QString PathOf(const char* name) const { return QString::fromStdString(*folder_ / name); }
@@ -105,7 +105,7 @@ class ConversionTest : public QObject {
   void initTestCase() { SetApplicationTitle(); }
 
   void init() {
-    folder_ = std::make_unique<orvatel::testing::TempDir>();
+    folder_ = std::make_unique<orvatel::test_support::TempDir>();
     form_ = std::make_unique<TForm1>();
     form_->show();
     form_->activateWindow();
@@ -118,7 +118,7 @@ class ConversionTest : public QObject {
   }
 
   void convertsThroughTheDialogs() {
-    const Bytes sample = orvatel::testing::SmallExample();
+    const Bytes sample = orvatel::test_support::SmallExample();
     WriteFile(*folder_ / "bloop.iff", sample);
     FileDialogSeen open;
     FileDialogSeen save;
@@ -137,7 +137,7 @@ class ConversionTest : public QObject {
     QCOMPARE(done.owner, form_.get());
     QCOMPARE(done.progress, 100);
     QCOMPARE(form_->Progress->value(), 0);
-    QCOMPARE(AsQt(ReadFile(*folder_ / "bloop.wav")), AsQt(*orvatel::testing::ModelConversion(sample).output));
+    QCOMPARE(AsQt(ReadFile(*folder_ / "bloop.wav")), AsQt(*orvatel::test_support::ModelConversion(sample).output));
     QCOMPARE(AsQt(ReadFile(*folder_ / "bloop.iff")), AsQt(sample));
   }
 
@@ -148,7 +148,7 @@ class ConversionTest : public QObject {
     MessageBoxSeen done;
     ClickConvert({ChooseFile(PathOf("tone.iff")), ChooseFile(PathOf("tone.wav")), PressOk(&done, form_->Progress)});
     QCOMPARE(done.text, QString("Done !"));
-    QCOMPARE(AsQt(ReadFile(*folder_ / "tone.wav")), AsQt(*orvatel::testing::ModelConversion(sample).output));
+    QCOMPARE(AsQt(ReadFile(*folder_ / "tone.wav")), AsQt(*orvatel::test_support::ModelConversion(sample).output));
   }
 
   // A name typed without its extension gets the dialog's default one.
@@ -158,7 +158,7 @@ class ConversionTest : public QObject {
     MessageBoxSeen done;
     ClickConvert({ChooseFile(PathOf("tone")), ChooseFile(PathOf("result")), PressOk(&done, form_->Progress)});
     QCOMPARE(done.text, QString("Done !"));
-    QCOMPARE(AsQt(ReadFile(*folder_ / "result.wav")), AsQt(*orvatel::testing::ModelConversion(sample).output));
+    QCOMPARE(AsQt(ReadFile(*folder_ / "result.wav")), AsQt(*orvatel::test_support::ModelConversion(sample).output));
   }
 
   void cancelStopsTheClick_data() {

@@ -19,7 +19,7 @@
 namespace orvatel::e2e {
 namespace {
 
-using namespace testing::expected;
+using namespace test_support::expected;
 
 struct SpellingCase {
   const char* name;

@@ -12,7 +12,7 @@
 namespace orvatel::e2e {
 namespace {
 
-using testing::StandardOutput;
+using test_support::StandardOutput;
 
 // The error this system gives a write to no handle at all.
 unsigned long ErrorOfWriteToNoHandle() {

@@ -23,11 +23,11 @@ namespace orvatel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProcessResult;
-using testing::RunProcess;
-using testing::TempDir;
+using test_support::ProcessResult;
+using test_support::RunProcess;
+using test_support::TempDir;
 
-const std::string kLaunchingOutput = testing::expected::kBanner + testing::expected::kLaunchingWindow;
+const std::string kLaunchingOutput = test_support::expected::kBanner + test_support::expected::kLaunchingWindow;
 constexpr char kNoWindow[] = "orvatel: cannot open the window: ";
 
 // Runs program through env(1): unset lists the variables to remove, then the
@@ -172,12 +172,12 @@ TEST(ConsoleConversion, LoadsNoQt) {
   TempDir folder;
   const fs::path reports = folder.path() / "reports";
   fs::create_directory(reports);
-  testing::WriteFile(folder / "tiny.iff", testing::SmallExample());
+  test_support::WriteFile(folder / "tiny.iff", test_support::SmallExample());
   // With a platform named, a wrong turn into the window would load Qt.
   const ProcessResult result = RunWithLoaderReport(reports, {"QT_QPA_PLATFORM=offscreen"},
                                                    {folder / "tiny.iff", folder / "tiny.wav"});
   ASSERT_EQ(result.exit_code, 0) << result.err;
-  ASSERT_TRUE(result.out.ends_with(testing::expected::kDone)) << result.out;
+  ASSERT_TRUE(result.out.ends_with(test_support::expected::kDone)) << result.out;
   const std::string report = LoaderReport(reports);
   ASSERT_NE(report.find("calling init"), std::string::npos) << "the loader reported nothing";
   EXPECT_EQ(report.find("libQt6"), std::string::npos) << report;
