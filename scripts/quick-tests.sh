@@ -10,5 +10,5 @@ for suite in "${suites[@]}"; do targets+=("tests/$suite/all"); done
 cmake --preset native >/dev/null
 cmake --build --preset native --target "${targets[@]}"
 for suite in "${suites[@]}"; do
-  ctest --test-dir "build/tests/$suite" --output-on-failure -j "$(nproc)"
+  ctest --test-dir "$(preset_build_folder native)/tests/$suite" --output-on-failure -j "$(nproc)"
 done

@@ -28,5 +28,5 @@ cmake --build --preset valgrind --target "${targets[@]}"
 # valgrind keeps descriptors of its own above the program's limit, so the
 # open-file limit case cannot be staged under it; it runs in the other steps.
 for suite in "${suites[@]}"; do
-  ctest --test-dir "build-valgrind/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
+  ctest --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
 done

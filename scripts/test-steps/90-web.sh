@@ -8,7 +8,8 @@ source "$(dirname "$0")/../lib/step-setup.sh"
 web/build
 cmake --preset native >/dev/null
 cmake --build --preset native --target orvatel orvatel_web_fixtures
+native=$(preset_build_folder native) site=$(preset_build_folder web)/site
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
-  ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures ORVATEL_WEB_SCREENSHOT=build-web/page.png \
+ORVATEL_SITE=$site ORVATEL_PROGRAM=$native/orvatel \
+  ORVATEL_WEB_FIXTURES=$native/tests/web/orvatel_web_fixtures ORVATEL_WEB_SCREENSHOT=$site/../page.png \
   node --test --test-timeout=300000 tests/web/*_test.mjs
