@@ -38,11 +38,18 @@ int OpenForReading(const FileName& name, FileHandle& file) noexcept;
 // what it holds. Opening never waits, not even for a FIFO without a reader.
 int OpenForWriting(const FileName& name, FileHandle& file) noexcept;
 
+// Whether the name itself designates a device, wherever it stands and whatever
+// exists there: on Windows CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1 to COM9 and
+// LPT1 to LPT9, in any case and with any extension (nul.wav, NUL:, con:x.wav);
+// no name does on POSIX, where /dev/null is a path like any other. Asked of both
+// names before either is opened: opening a device can already act on it (a
+// serial port's open can reset the board behind it).
+bool IsDeviceName(const FileName& name) noexcept;
+
 // What name designates when it exists and is no file to write into: "a FIFO",
 // "a socket", "a character device" or "a block device" on POSIX, "a device" for
-// the names Windows keeps for its devices (CON, NUL, COM1, LPT1, ... with any
-// extension). Nothing for a file, a folder or a name that does not exist. Asked
-// before opening: opening a device can already act on it.
+// a device name on Windows (IsDeviceName). Nothing for a file, a folder or a
+// name that does not exist. Asked before the output is opened.
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept;
 
 int Inspect(NativeHandle file, FileFacts& facts) noexcept;

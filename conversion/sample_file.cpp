@@ -5,8 +5,17 @@
 #include "marker_search.hpp"
 
 namespace orvatel {
+namespace {
+
+// A device, a pipe or a socket is no sample file, and reading it could wait forever.
+[[noreturn]] void RefuseNotARegularFile(const FileName& name) {
+  throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
+}
+
+}  // namespace
 
 SampleFile SampleFile::Open(const FileName& name) {
+  if (file_io::IsDeviceName(name)) RefuseNotARegularFile(name);
   FileHandle handle;
   if (const int error = file_io::OpenForReading(name, handle)) {
     ThrowOpenFailure(error, io_action::kOpening, name, OpenPurpose::Reading);
@@ -15,8 +24,7 @@ SampleFile SampleFile::Open(const FileName& name) {
   if (const int error = file_io::Inspect(handle.get(), facts)) {
     ThrowSystemError(error, io_action::kOpening, DisplayName(name));
   }
-  // A device, a pipe or a socket is no sample file, and reading it could wait forever.
-  if (!facts.regular) throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
+  if (!facts.regular) RefuseNotARegularFile(name);
   return SampleFile(OpenFile(DisplayName(name), std::move(handle)), facts.identity);
 }
 

@@ -45,6 +45,9 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
   return 0;
 }
 
+// What a name designates is asked of the file system (DeviceKind, Inspect).
+bool IsDeviceName(const FileName& /*name*/) noexcept { return false; }
+
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) return std::nullopt;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "long_names.hpp"
 
@@ -52,19 +52,30 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
                 file);
 }
 
-// Windows opens its devices under these names in every folder, whatever extension
-// follows (nul.wav is NUL) and in any case.
-std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
-  static constexpr std::array<std::wstring_view, 22> kDeviceNames = {
-      L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",
-      L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
+// Windows opens its devices under these names in every folder and in any case:
+// the last part of the path up to its first dot or colon, without the blanks
+// before them, so nul.wav, "Aux .WAV", NUL: and con:x.wav all reach a device.
+// COM and LPT take the digits 1 to 9 and the superscripts 1 to 3, which
+// Windows counts as digits too.
+bool IsDeviceName(const FileName& name) noexcept {
+  static constexpr std::array<std::wstring_view, 6> kNames = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+  static constexpr std::array<std::wstring_view, 2> kNumbered = {L"COM", L"LPT"};
+  static constexpr std::wstring_view kPortDigits = L"123456789\u00B9\u00B2\u00B3";
   const std::wstring last = name.filename().native();
-  std::wstring stem = last.substr(0, last.find(L'.'));
-  // Blanks before the extension do not count either ("nul .wav").
+  std::wstring stem = last.substr(0, last.find_first_of(L".:"));
   while (!stem.empty() && stem.back() == L' ') stem.pop_back();
-  for (wchar_t& c : stem) c = static_cast<wchar_t>(std::towupper(c));
-  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), stem) == kDeviceNames.end()) return std::nullopt;
-  return "a device";
+  // Upper case for ASCII letters only, whatever the locale: the names are ASCII.
+  for (wchar_t& c : stem) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  if (std::find(kNames.begin(), kNames.end(), stem) != kNames.end()) return true;
+  return stem.size() == 4 && std::find(kNumbered.begin(), kNumbered.end(), stem.substr(0, 3)) != kNumbered.end() &&
+         kPortDigits.find(stem[3]) != std::wstring_view::npos;
+}
+
+std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
+  if (IsDeviceName(name)) return "a device";
+  return std::nullopt;
 }
 
 // Only a file on a disk has a length and an identity to ask for; a console, a
