@@ -24,11 +24,19 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// When a file's bytes last changed, as finely as its file system keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
 // What the core needs to know of an open file.
 struct FileFacts {
   bool regular = false;                   // a file on a disk, not a device, pipe or socket
   std::uint64_t size = 0;                 // its length, for a regular file
   std::optional<FileIdentity> identity;   // unknown where the platform cannot tell
+  std::optional<FileTime> modified;       // likewise
 };
 
 // Opens an existing file for reading only; a directory is refused. Where the

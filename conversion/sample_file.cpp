@@ -13,11 +13,17 @@ SampleFile SampleFile::Open(const FileName& name) {
   }
   file_io::FileFacts facts;
   if (const int error = file_io::Inspect(handle.get(), facts)) {
-    ThrowSystemError(error, io_action::kOpening, DisplayName(name));
+    ThrowSystemError(error, SystemCall::Other, io_action::kOpening, DisplayName(name));
   }
   // A device, a pipe or a socket is no sample file, and reading it could wait forever.
   if (!facts.regular) throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
-  return SampleFile(OpenFile(DisplayName(name), std::move(handle)), facts.identity);
+  return SampleFile(OpenFile(DisplayName(name), std::move(handle)));
+}
+
+file_io::FileFacts SampleFile::Facts() const {
+  file_io::FileFacts facts;
+  if (const int error = file_io::Inspect(handle(), facts)) ThrowSystemError(error, SystemCall::Other, io_action::kReading, name());
+  return facts;
 }
 
 void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) const {

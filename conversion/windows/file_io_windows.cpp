@@ -77,6 +77,11 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   if (::GetFileInformationByHandle(file, &info)) {
     facts.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    // Counted in steps of 100 ns since 1601.
+    const std::uint64_t ticks =
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    facts.modified = FileTime{static_cast<std::int64_t>(ticks / 10'000'000),
+                              static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
   }
   return 0;
 }

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"FifoWithoutWriter", [](const fs::path& folder) { ::mkfifo((folder / "take").c_str(), 0644); },
                    "take", "orvatel: cannot open 'take': File access denied (not a regular file)\n"},
         SampleCase{"Socket", [](const fs::path& folder) { MakeSocket(folder / "take"); }, "take",
-                   "orvatel: cannot open 'take': I/O error 6 (No such device or address)\n"},
+                   "orvatel: cannot open 'take': I/O error 20 (No such device or address)\n"},
         // An endless stream of zero bytes.
         SampleCase{"CharacterDevice", [](const fs::path&) {}, "/dev/zero",
                    "orvatel: cannot open '/dev/zero': File access denied (not a regular file)\n"}),
