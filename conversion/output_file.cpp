@@ -36,7 +36,9 @@ OutputFile OutputFile::Create(const FileName& file_name, const SampleFile& sampl
     ThrowOpenFailure(error, io_action::kCreating, file_name, OpenPurpose::Creating);
   }
   file_io::FileFacts facts;
-  if (const int error = file_io::Inspect(handle.get(), facts)) ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+  if (const int error = file_io::Inspect(handle.get(), facts)) {
+    ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+  }
   // A name can change between the question and the opening.
   if (!facts.regular) RefuseNotAFile(name, "a device");
   if (IsSameFile(facts, sample.Facts())) {
@@ -45,7 +47,9 @@ OutputFile OutputFile::Create(const FileName& file_name, const SampleFile& sampl
   // An empty file is left alone: emptying it changes nothing, but on ext4 it marks
   // the file as replaced, and closing it then forces the whole output to disk.
   if (facts.size != 0) {
-    if (const int error = file_io::Empty(handle.get())) ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+    if (const int error = file_io::Empty(handle.get())) {
+      ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+    }
   }
   return OutputFile(OpenFile(name, std::move(handle)));
 }

@@ -22,7 +22,9 @@ SampleFile SampleFile::Open(const FileName& name) {
 
 file_io::FileFacts SampleFile::Facts() const {
   file_io::FileFacts facts;
-  if (const int error = file_io::Inspect(handle(), facts)) ThrowSystemError(error, SystemCall::Other, io_action::kReading, name());
+  if (const int error = file_io::Inspect(handle(), facts)) {
+    ThrowSystemError(error, SystemCall::Other, io_action::kReading, name());
+  }
   return facts;
 }
 

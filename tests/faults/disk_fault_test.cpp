@@ -43,12 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         // An errno whose own number is that of a code with words (100).
         DiskFaultCase{"NetworkDownOnARead", "read", ENETDOWN,
                       "orvatel: cannot read 'in.iff': I/O error 10050 (Network is down)\n"},
-        DiskFaultCase{"WriteFault", "write", EIO, "orvatel: cannot write 'out.wav': I/O error 29 (Input/output error)\n"},
+        DiskFaultCase{"WriteFault", "write", EIO,
+                      "orvatel: cannot write 'out.wav': I/O error 29 (Input/output error)\n"},
         DiskFaultCase{"NetworkUnreachableOnAWrite", "write", ENETUNREACH,
                       "orvatel: cannot write 'out.wav': I/O error 10051 (Network is unreachable)\n"},
         DiskFaultCase{"DiskFull", "write", ENOSPC,
                       "orvatel: cannot write 'out.wav': Disk full (No space left on device)\n"},
-        DiskFaultCase{"QuotaFull", "write", EDQUOT, "orvatel: cannot write 'out.wav': Disk full (Disk quota exceeded)\n"},
+        DiskFaultCase{"QuotaFull", "write", EDQUOT,
+                      "orvatel: cannot write 'out.wav': Disk full (Disk quota exceeded)\n"},
         DiskFaultCase{"StoresNothing", "write", 0,
                       "orvatel: cannot write 'out.wav': Disk full (the device stored no more bytes)\n"}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -65,18 +65,23 @@ TEST(SystemErrorTest, WindowsNumbersOfTheSameMeaning) {
     int code;
   };
   const Case table[] = {
-      {EIO, SystemCall::Reading, 30},       // ERROR_READ_FAULT
-      {EIO, SystemCall::Writing, 29},       // ERROR_WRITE_FAULT
-      {EIO, SystemCall::Other, 1117},       // ERROR_IO_DEVICE
-      {EPIPE, SystemCall::Writing, 109},    // ERROR_BROKEN_PIPE, not 32 (a sharing violation)
-      {EBADF, SystemCall::Writing, 6},      // ERROR_INVALID_HANDLE
-      {EINVAL, SystemCall::Other, 87},      // ERROR_INVALID_PARAMETER
-      {ENXIO, SystemCall::Other, 20},       // ERROR_BAD_UNIT
-      {ENETDOWN, SystemCall::Reading, 10050},  // WSAENETDOWN, not 100
+      {EIO, SystemCall::Reading, 30},             // ERROR_READ_FAULT
+      {EIO, SystemCall::Writing, 29},             // ERROR_WRITE_FAULT
+      {EIO, SystemCall::Other, 1117},             // ERROR_IO_DEVICE
+      {EPIPE, SystemCall::Writing, 109},          // ERROR_BROKEN_PIPE, not 32 (a sharing violation)
+      {EBADF, SystemCall::Writing, 6},            // ERROR_INVALID_HANDLE
+      {EINVAL, SystemCall::Other, 87},            // ERROR_INVALID_PARAMETER
+      {ENXIO, SystemCall::Other, 20},             // ERROR_BAD_UNIT
+      {ENETDOWN, SystemCall::Reading, 10050},     // WSAENETDOWN, not 100
       {ENETUNREACH, SystemCall::Writing, 10051},  // WSAENETUNREACH, not 101
-      {ENOENT, SystemCall::Other, 2},       {ENOTDIR, SystemCall::Other, 3},  {EMFILE, SystemCall::Other, 4},
-      {EACCES, SystemCall::Other, 5},       {EROFS, SystemCall::Writing, 5},
-      {ENOSPC, SystemCall::Writing, 101},   {EDQUOT, SystemCall::Writing, 101}, {EFBIG, SystemCall::Writing, 101},
+      {ENOENT, SystemCall::Other, 2},
+      {ENOTDIR, SystemCall::Other, 3},
+      {EMFILE, SystemCall::Other, 4},
+      {EACCES, SystemCall::Other, 5},
+      {EROFS, SystemCall::Writing, 5},
+      {ENOSPC, SystemCall::Writing, 101},
+      {EDQUOT, SystemCall::Writing, 101},
+      {EFBIG, SystemCall::Writing, 101},
   };
   for (const Case& c : table) EXPECT_EQ(CodeForSystemError(c.error, c.call), c.code) << strerrorname_np(c.error);
 }
@@ -88,7 +93,9 @@ TEST(SystemErrorTest, OtherCausesReadAsANumberOfTheirOwn) {
   EXPECT_EQ(IoErrorWords(CodeForSystemError(ENOKEY, SystemCall::Reading)), "I/O error 1000000126");
 }
 
-TEST(SystemErrorTest, DescribesInTheSystemsWords) { EXPECT_EQ(DescribeSystemError(ENOENT), "No such file or directory"); }
+TEST(SystemErrorTest, DescribesInTheSystemsWords) {
+  EXPECT_EQ(DescribeSystemError(ENOENT), "No such file or directory");
+}
 
 }  // namespace
 }  // namespace orvatel
