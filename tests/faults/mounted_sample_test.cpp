@@ -30,7 +30,7 @@ class MountedSampleTest : public FaultTest {
                     const std::string& options = "") {
     fs::create_directories(Path(target));
     if (::mount(source.c_str(), Path(target).c_str(), type, flags, options.empty() ? nullptr : options.c_str()) != 0) {
-      return std::string("cannot mount ") + (type ? type : "a bind") + " here: " + std::strerror(errno);
+      return "cannot mount " + target + " (" + (type ? type : "bind") + "): " + std::strerror(errno);
     }
     mounts_.push_back(Path(target));
     return "";
