@@ -45,9 +45,6 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
   return 0;
 }
 
-// What a name designates is asked of the file system (DeviceKind, Inspect).
-bool IsDeviceName(const FileName& /*name*/) noexcept { return false; }
-
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) return std::nullopt;
@@ -64,6 +61,8 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   facts.regular = S_ISREG(info.st_mode);
   facts.size = static_cast<std::uint64_t>(info.st_size);
   facts.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  facts.modified = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                            static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
   return 0;
 }
 

@@ -33,25 +33,6 @@ OVERLAPPED At(std::uint64_t offset) noexcept {
 
 DWORD Step(std::size_t size) noexcept { return static_cast<DWORD>(std::min(size, kMaxStep)); }
 
-}  // namespace
-
-// Shared for reading only: while the run holds the sample file, nobody may write
-// it, this program included, under whatever name (another case, a relative path,
-// its short name, a hard link): creating the output under one of its names fails
-// with the system's sharing violation before one byte changes. A directory cannot
-// be opened this way at all.
-int OpenForReading(const FileName& name, FileHandle& file) noexcept {
-  return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr),
-                file);
-}
-
-int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
-  return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
-                file);
-}
-
 // Windows opens its devices under these names in every folder and in any case:
 // the last part of the path up to its first dot or colon, without the blanks
 // before them, so nul.wav, "Aux .WAV", NUL: and con:x.wav all reach a device.
@@ -73,6 +54,25 @@ bool IsDeviceName(const FileName& name) noexcept {
          kPortDigits.find(stem[3]) != std::wstring_view::npos;
 }
 
+}  // namespace
+
+// Shared for reading only: while the run holds the sample file, nobody may write
+// it, this program included, under whatever name (another case, a relative path,
+// its short name, a hard link): creating the output under one of its names fails
+// with the system's sharing violation before one byte changes. A directory cannot
+// be opened this way at all.
+int OpenForReading(const FileName& name, FileHandle& file) noexcept {
+  return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr),
+                file);
+}
+
+int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
+  return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+                file);
+}
+
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
   if (IsDeviceName(name)) return "a device";
   return std::nullopt;
@@ -88,6 +88,11 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   if (::GetFileInformationByHandle(file, &info)) {
     facts.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    // Counted in steps of 100 ns since 1601.
+    const std::uint64_t ticks =
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    facts.modified = FileTime{static_cast<std::int64_t>(ticks / 10'000'000),
+                              static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
   }
   return 0;
 }

@@ -32,7 +32,7 @@ std::string CaseName(const ::testing::TestParamInfo<NameCase>& info) {
 class DeviceNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DeviceNameTest, KnowsWhatWindowsOpensAsADevice) {
-  EXPECT_EQ(IsDeviceName(GetParam().name), GetParam().device);
+  EXPECT_EQ(DeviceKind(GetParam().name).has_value(), GetParam().device);
 }
 
 INSTANTIATE_TEST_SUITE_P(
