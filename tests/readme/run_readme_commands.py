@@ -70,21 +70,32 @@ cp examples/chime.iff "samples/my first take.iff"
 cp examples/chime.iff "samples/it's \"loud\".iff"
 cp examples/chime.iff "samples/deeper level/KICK DRUM.IFF"
 printf 'FORM\0\0\0\4WAVE' > "samples/not a sample.iff"
+# Names that try to pass for the outcome or to act on a terminal; neither is a sample.
+printf 'FORM\0\0\0\4WAVE' > "samples/broken
+Done !
+x.iff"
+printf 'FORM\0\0\0\4WAVE' > "samples/$(printf '\033]0;owned\007\033[31mred.iff')"
 """
 
-# Which of those convert in each recipe, and the one that is named as not converted.
+# The hostile names are named as not converted, their controls shown as "?".
+HOSTILE_CHECK = r"""
+grep -qxF 'not converted: samples/broken?Done !?x.iff' "$ERR"
+grep -qxF 'not converted: samples/?]0;owned??[31mred.iff' "$ERR"
+"""
+
+# Which of those convert in each recipe, and the ones that are named as not converted.
 FOLDER_CHECK_TOP = r"""
 cmp "samples/my first take.wav" chime.wav
 test -f "samples/it's \"loud\".wav"
 test ! -e "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
-"""
+""" + HOSTILE_CHECK
 FOLDER_CHECK_TREE = r"""
 test -f "samples/my first take.wav" && test -f "samples/it's \"loud\".wav"
 test -f "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
-test "$(grep -c 'not converted' "$ERR")" = 1
-"""
+test "$(grep -c 'not converted' "$ERR")" = 3
+""" + HOSTILE_CHECK
 
 DONE_LINE = r"""grep -q $'^Done !\r$' "$OUT" """
 ALL_PASSED = r"""grep -q '100% tests passed' "$OUT" """
