@@ -66,7 +66,7 @@ function convertNext() {
 function add(items) {
   const wanted = items.filter(isWanted);
   for (const { file, path } of wanted) {
-    const row = new ResultRow(results, path, file.size);
+    const row = new ResultRow(results, path, file.size, announce);
     waiting.push({ id: nextId++, file, path, row });
   }
   if (wanted.length === 0) announce('No sample files (.iff) found in what was dropped.');
