@@ -9,4 +9,5 @@ cmake --build build --target orvatel orvatel_web_fixtures
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures ORVATEL_WEB_SCREENSHOT=build-web/page.png \
+  ORVATEL_WEB_PLAYING_SCREENSHOTS=build-web \
   node --test --test-timeout=300000 tests/web/*_test.mjs

@@ -111,7 +111,7 @@ async function waitForClock(page, selector, atLeast, timeout = 15_000) {
 
 describe('the picture of a sound', () => {
   const SQUARES = [8, 16, 24, 32].map((bits) => `square ${bits} bits.iff`);
-  const CHOSEN = [...SQUARES, 'one channel silent.iff', 'six channels.iff', 'data first.iff', 'tone.iff', 'chime.iff'];
+  const CHOSEN = [...SQUARES, 'one channel silent.iff', 'six channels.iff', 'data first.iff', 'beats.iff', 'chime.iff'];
   let session;
   before(async () => {
     session = await openPage(site);
@@ -200,16 +200,16 @@ describe('the picture of a sound', () => {
 });
 
 describe('playing', () => {
-  const CHOSEN = ['chime.iff', 'tone.iff', '64 bits.iff', '40 channels.iff', 'no sound.iff'];
+  const CHOSEN = ['chime.iff', 'beats.iff', '64 bits.iff', '40 channels.iff', 'no sound.iff'];
   let session;
   let chime;
-  let tone;
+  let beats;
   before(async () => {
     session = await openPage(site);
     await chooseFiles(session.page, CHOSEN.map((name) => (name === 'chime.iff' ? example : sample(name))));
     await waitForRows(session.page, CHOSEN.length);
     chime = await waitForPicture(session.page, 'chime.iff');
-    tone = await waitForPicture(session.page, 'tone.iff');
+    beats = await waitForPicture(session.page, 'beats.iff');
   });
   after(async () => session.close());
 
@@ -235,15 +235,15 @@ describe('playing', () => {
 
   test('a click on the picture seeks there', async () => {
     const { page } = session;
-    const box = await (await page.$(`${tone} canvas.wave`)).boundingBox();
+    const box = await (await page.$(`${beats} canvas.wave`)).boundingBox();
     await page.mouse.click(box.x + box.width * 0.75, box.y + box.height / 2);
-    await waitForClock(page, tone, 7.4);
-    const at = clockSeconds(await elapsed(page, tone));
+    await waitForClock(page, beats, 7.4);
+    const at = clockSeconds(await elapsed(page, beats));
     assert.ok(at < 8.5, `the clock at ${at} s after a click at 7.5 s of 10`);
-    const cursor = await page.$eval(`${tone} .cursor`, (e) => parseFloat(e.style.left));
+    const cursor = await page.$eval(`${beats} .cursor`, (e) => parseFloat(e.style.left));
     assert.ok(cursor >= 74 && cursor < 85, `the cursor at ${cursor} %`);
-    await page.click(`${tone} button.play`);
-    await waitForPressed(page, tone, 'false');
+    await page.click(`${beats} button.play`);
+    await waitForPressed(page, beats, 'false');
   });
 
   test('works from the keyboard alone, and a second row\'s play stops the first', async () => {
@@ -262,16 +262,16 @@ describe('playing', () => {
     await waitForPressed(page, chime, 'false');
     assert.match(await announced(page), /^Paused chime\.wav at 0:0\d\.\d$/);
     await page.keyboard.press('Enter');
-    await focusOn('Play tone.wav');
+    await focusOn('Play beats.wav');
     await page.keyboard.press('Enter');
-    await waitForClock(page, tone, 0.2);
-    assert.equal(await pressed(page, tone), 'true');
+    await waitForClock(page, beats, 0.2);
+    assert.equal(await pressed(page, beats), 'true');
     assert.equal(await pressed(page, chime), 'false');
     assert.equal(await page.$(`${chime} audio`), null, 'the first row still holds its sound');
     assert.equal(await elapsed(page, chime), '0:00.0 / 0:01.5');
-    assert.equal(await announced(page), 'Playing tone.wav');
+    assert.equal(await announced(page), 'Playing beats.wav');
     await page.keyboard.press('Enter');
-    await waitForPressed(page, tone, 'false');
+    await waitForPressed(page, beats, 'false');
   });
 
   test('a format the browser cannot play says so in plain words', async () => {
@@ -301,17 +301,20 @@ describe('playing', () => {
   test('looks as the page does, light and dark', { skip: !screenshots && 'ORVATEL_WEB_PLAYING_SCREENSHOTS unset' },
     async () => {
       const { page } = session;
-      await page.click(`${tone} button.play`);
-      await waitForClock(page, tone, 1);
+      await page.click(`${beats} button.play`);
+      await waitForClock(page, beats, 1);
       // The first two rows, the second playing, with a margin of the page around.
-      const [first, second] = await Promise.all([chime, tone].map(async (e) => (await page.$(e)).boundingBox()));
-      const clip = { x: first.x - 16, y: first.y - 16, width: first.width + 32, height: second.y + second.height - first.y + 32 };
+      const clip = await page.evaluate((from, to) => {
+        const first = document.querySelector(from).getBoundingClientRect();
+        const last = document.querySelector(to).getBoundingClientRect();
+        return { x: first.x + scrollX - 16, y: first.y + scrollY - 16, width: first.width + 32, height: last.bottom - first.y + 32 };
+      }, chime, beats);
       for (const scheme of ['light', 'dark']) {
         await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
         await page.screenshot({ path: path.join(screenshots, `web-playing-${scheme}.png`), clip });
       }
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
-      await page.click(`${tone} button.play`);
+      await page.click(`${beats} button.play`);
     });
 });
 

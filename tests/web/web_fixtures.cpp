@@ -3,6 +3,7 @@
 // Besides the small cases, "large.iff" holds 96 MiB of sample bytes, enough for
 // the page to report progress many times while it converts; the sounds whose
 // pictures the page must draw exactly are square waves at full scale and silence.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,18 @@ Bytes SquareWave(const FormatRecord& format, std::size_t frames, std::size_t per
   return sound;
 }
 
+// Ten seconds of 8-bit sound at 8000 Hz: eight beats of a square wave, each
+// fading out.
+Bytes Beats() {
+  Bytes sound;
+  for (std::size_t frame = 0; frame < 80000; ++frame) {
+    const double fade = std::exp(-4.0 * static_cast<double>(frame % 10000) / 10000.0);
+    const double level = (frame % 18 < 9 ? 1.0 : -1.0) * fade;
+    sound.push_back(std::byte(static_cast<std::uint8_t>(std::lround(128.0 + 127.0 * level))));
+  }
+  return sound;
+}
+
 struct Fixture {
   std::string name;
   Bytes bytes;
@@ -69,7 +82,7 @@ std::vector<Fixture> Fixtures() {
 }
 
 // Sounds to draw and to play: mono square waves whose second half is silent;
-// stereo and six channels with only some channels loud; ten seconds of a tone;
+// stereo and six channels with only some channels loud; ten seconds of beats;
 // formats a browser need not play; and no sound at all.
 std::vector<Fixture> Sounds() {
   std::vector<Fixture> sounds;
@@ -80,15 +93,15 @@ std::vector<Fixture> Sounds() {
   }
   const FormatRecord stereo{.format_tag = 1, .channels = 2, .sample_rate = 22050, .bits_per_sample = 16};
   const FormatRecord six{.format_tag = 1, .channels = 6, .sample_rate = 22050, .bits_per_sample = 16};
-  const FormatRecord tone{.format_tag = 1, .channels = 1, .sample_rate = 8000, .bits_per_sample = 8};
+  const FormatRecord beats{.format_tag = 1, .channels = 1, .sample_rate = 8000, .bits_per_sample = 8};
   const FormatRecord wide{.format_tag = 1, .channels = 1, .sample_rate = 8000, .bits_per_sample = 64};
   const FormatRecord many{.format_tag = 1, .channels = 40, .sample_rate = 8000, .bits_per_sample = 16};
   sounds.push_back({"one channel silent.iff", PcmSampleFile(stereo, SquareWave(stereo, 22050, 8, 1, 22050))});
   sounds.push_back({"six channels.iff", PcmSampleFile(six, SquareWave(six, 22050, 8, 3, 22050))});
-  sounds.push_back({"tone.iff", PcmSampleFile(tone, SquareWave(tone, 80000, 18, 1, 80000))});
+  sounds.push_back({"beats.iff", PcmSampleFile(beats, Beats())});
   sounds.push_back({"64 bits.iff", PcmSampleFile(wide, SquareWave(wide, 800, 8, 1, 800))});
   sounds.push_back({"40 channels.iff", PcmSampleFile(many, SquareWave(many, 800, 8, 1, 800))});
-  sounds.push_back({"no sound.iff", PcmSampleFile(tone, {})});
+  sounds.push_back({"no sound.iff", PcmSampleFile(beats, {})});
   return sounds;
 }
 

@@ -2,15 +2,10 @@
 // element is made when the person first asks for the sound, plays the WAVE
 // file's Blob as the browser streams it, and goes again when the sound stops;
 // one row plays at a time.
+import { element } from './element.js';
 import { clockText, durationOf, formatText } from './format_text.js';
 
 let playing = null;
-
-function element(tag, className) {
-  const made = document.createElement(tag);
-  made.className = className;
-  return made;
-}
 
 export class Player {
   // announce(text): tells a screen reader. onPosition(seconds): where the
@@ -27,7 +22,7 @@ export class Player {
     this.button.setAttribute('aria-pressed', 'false');
     const icon = element('span', 'icon');
     icon.setAttribute('aria-hidden', 'true');
-    this.button.append(icon, Object.assign(element('span', 'unseen'), { textContent: `Play ${name}` }));
+    this.button.append(icon, element('span', 'unseen', `Play ${name}`));
     this.button.addEventListener('click', () => this.toggle());
     this.elapsed = element('span', 'elapsed');
     this.showTime(0);

@@ -2,16 +2,10 @@
 // then the outcome in the program's own words and, for a WAVE file, its format,
 // its play control and picture, and a download link.
 import { WAVE_HEADER_SIZE } from './envelope.js';
+import { element } from './element.js';
 import { bytesText, formatText } from './format_text.js';
 import { Player } from './player.js';
 import { Waveform } from './waveform.js';
-
-function element(tag, className, text) {
-  const made = document.createElement(tag);
-  if (className) made.className = className;
-  if (text !== undefined) made.textContent = text;
-  return made;
-}
 
 // The browser fails to read a sample file that changed or went away since it
 // was chosen; a byte of it read first tells.

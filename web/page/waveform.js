@@ -2,6 +2,7 @@
 // comes into view, a cursor where it plays, and a click that seeks there. The
 // sound is read from the WAVE file's Blob in steps, away from the conversion,
 // which runs in its worker; pictures are drawn one at a time.
+import { element } from './element.js';
 import { Envelope, WAVE_HEADER_SIZE, readingPlan, sampleLayout } from './envelope.js';
 import { durationOf, durationText, peakText } from './format_text.js';
 
@@ -23,12 +24,6 @@ const observer = new IntersectionObserver((entries) => {
     drawing = drawing.then(() => waveform.draw()).catch(reportError);
   }
 }, { rootMargin: '200px 0px' });
-
-function element(tag, className) {
-  const made = document.createElement(tag);
-  made.className = className;
-  return made;
-}
 
 export class Waveform {
   // onSeek(seconds): a click on the picture; onUnreadable(): the sound could not be read.
