@@ -109,31 +109,34 @@ async function waitForClock(page, selector, atLeast, timeout = 15_000) {
   }, { timeout, polling: 50 }, selector, atLeast);
 }
 
-describe('the picture of a sound', () => {
+describe('sounds in the page', () => {
   const SQUARES = [8, 16, 24, 32].map((bits) => `square ${bits} bits.iff`);
-  const CHOSEN = [...SQUARES, 'one channel silent.iff', 'six channels.iff', 'data first.iff', 'beats.iff', 'chime.iff'];
+  const CHOSEN = ['chime.iff', 'beats.iff', '64 bits.iff', '40 channels.iff', 'no sound.iff', ...SQUARES,
+    'one channel silent.iff', 'six channels.iff', 'data first.iff'];
   let session;
+  let chime;
+  let beats;
   before(async () => {
     session = await openPage(site);
     await countReads(session.page);
     await chooseFiles(session.page, CHOSEN.map((name) => (name === 'chime.iff' ? example : sample(name))));
     await waitForRows(session.page, CHOSEN.length);
+    chime = await waitForPicture(session.page, 'chime.iff');
+    beats = await waitForPicture(session.page, 'beats.iff');
   });
   after(async () => session.close());
 
-  test('is drawn only once its row comes into view', async () => {
+  test('a picture is drawn only once its row comes into view, with its peak and duration in words', async () => {
     const { page } = session;
-    await waitForPicture(page, SQUARES[0]);
     const last = rowAt(CHOSEN.length);
     const readBefore = await page.evaluate(() => window.read);
-    assert.equal(await page.$eval(`${last} canvas.wave`, (c) => c.getAttribute('aria-label')),
-      'Waveform of chime.wav: Not drawn yet.');
-    await waitForPicture(page, 'chime.iff');
-    // Chime's sound, 66150 bytes, was read only now.
-    assert.ok(await page.evaluate(() => window.read) - readBefore >= 66_150);
-    assert.equal(await page.$eval(`${last} canvas.wave`, (c) => c.getAttribute('aria-label')),
+    assert.equal(await page.$eval(`${last} .caption`, (e) => e.textContent), 'Not drawn yet.');
+    await waitForPicture(page, 'data first.iff');
+    // Its sound, 1600 bytes, was read only now.
+    assert.ok(await page.evaluate(() => window.read) - readBefore >= 1600);
+    assert.equal(await page.$eval(`${chime} canvas.wave`, (c) => c.getAttribute('aria-label')),
       'Waveform of chime.wav: peak -5.6 dBFS, 1.50 s');
-    assert.equal(await page.$eval(`${last} .caption`, (e) => e.textContent), 'Peak -5.6 dBFS');
+    assert.equal(await page.$eval(`${chime} .caption`, (e) => e.textContent), 'Peak -5.6 dBFS');
   });
 
   test('a square wave at full scale fills each column of its first half; its silent half is one middle row', async () => {
@@ -197,21 +200,6 @@ describe('the picture of a sound', () => {
       await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
     }
   });
-});
-
-describe('playing', () => {
-  const CHOSEN = ['chime.iff', 'beats.iff', '64 bits.iff', '40 channels.iff', 'no sound.iff'];
-  let session;
-  let chime;
-  let beats;
-  before(async () => {
-    session = await openPage(site);
-    await chooseFiles(session.page, CHOSEN.map((name) => (name === 'chime.iff' ? example : sample(name))));
-    await waitForRows(session.page, CHOSEN.length);
-    chime = await waitForPicture(session.page, 'chime.iff');
-    beats = await waitForPicture(session.page, 'beats.iff');
-  });
-  after(async () => session.close());
 
   test('play starts the sound and its clock, to the end; the element\'s duration is the row\'s', async () => {
     const { page } = session;

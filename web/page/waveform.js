@@ -7,11 +7,28 @@ import { Envelope, WAVE_HEADER_SIZE, readingPlan, sampleLayout } from './envelop
 import { durationOf, durationText, peakText } from './format_text.js';
 
 // Slices of a sketch read at once: a read costs about the same whatever its size.
-const READS_IN_FLIGHT = 8;
+const READS_IN_FLIGHT = 4;
 // Between lanes, in CSS pixels.
 const LANE_GAP = 4;
 
 const darkScheme = matchMedia('(prefers-color-scheme: dark)');
+
+// Pictures wait while files convert, between one read and the next: their
+// reads would compete with the conversion's, and the main thread that hands
+// the converter its next file would be busier.
+let converterIdle = Promise.resolve();
+let resume = null;
+
+export function pausePictures() {
+  converterIdle = resume ? converterIdle : new Promise((resolve) => {
+    resume = resolve;
+  });
+}
+
+export function resumePictures() {
+  resume?.();
+  resume = null;
+}
 
 let drawing = Promise.resolve();
 const waiting = new WeakMap();
@@ -98,6 +115,7 @@ export class Waveform {
     let next = 0;
     const reader = async () => {
       while (next < spans.length) {
+        await converterIdle;
         const { frame, frames } = spans[next];
         next += 1;
         const start = WAVE_HEADER_SIZE + frame * frameBytes;
