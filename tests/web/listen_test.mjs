@@ -356,9 +356,11 @@ describe('a sound of 3.9 GiB', () => {
         assert.ok(at < 0.91 * whole, `at ${at} s of ${whole}`);
       });
       console.log(`playing 3.9 GiB: the page's memory grew by ${(playing.growth / MiB).toFixed(1)} MiB`);
-      // What reading the whole sound, or a good part of it, would far exceed.
-      assert.ok(sketch.growth < 40 * MiB, `the sketch: ${(sketch.growth / MiB).toFixed(1)} MiB`);
-      assert.ok(playing.growth < 40 * MiB, `playing: ${(playing.growth / MiB).toFixed(1)} MiB`);
+      // The renderer's own swings (scrolling, the media cache, garbage not yet
+      // collected) reach some 30 MiB here; reading the sound, or a good part of
+      // it, would far exceed this.
+      assert.ok(sketch.growth < 64 * MiB, `the sketch: ${(sketch.growth / MiB).toFixed(1)} MiB`);
+      assert.ok(playing.growth < 64 * MiB, `playing: ${(playing.growth / MiB).toFixed(1)} MiB`);
       assert.deepEqual(session.errors, []);
     } finally {
       await session.close();

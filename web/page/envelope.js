@@ -29,7 +29,9 @@ export function sampleLayout({ channels, bitsPerSample, sampleBytes }) {
 }
 
 // The spans of the sound to read, { frame, frames }, and whether they make a
-// sketch. A sketch reads one slice in the middle of each column.
+// sketch. A sketch reads one slice in the middle of each column, or of fewer
+// columns evenly spaced where frames are so large that a frame for each would
+// pass SKETCH_BYTES.
 export function readingPlan(layout, columns) {
   const { frames, frameBytes } = layout;
   if (frames * frameBytes <= EXACT_LIMIT) {
@@ -40,10 +42,11 @@ export function readingPlan(layout, columns) {
     }
     return { sketch: false, spans };
   }
-  const sliceFrames = Math.max(1, Math.floor(SKETCH_BYTES / columns / frameBytes));
+  const slices = Math.max(1, Math.min(columns, Math.floor(SKETCH_BYTES / frameBytes)));
+  const sliceFrames = Math.max(1, Math.floor(SKETCH_BYTES / slices / frameBytes));
   const spans = [];
-  for (let column = 0; column < columns; column += 1) {
-    const middle = Math.floor(((column + 0.5) * frames) / columns);
+  for (let slice = 0; slice < slices; slice += 1) {
+    const middle = Math.floor(((slice + 0.5) * frames) / slices);
     const frame = Math.min(frames - sliceFrames, Math.max(0, middle - Math.floor(sliceFrames / 2)));
     spans.push({ frame, frames: sliceFrames });
   }

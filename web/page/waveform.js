@@ -98,12 +98,11 @@ export class Waveform {
     darkScheme.addEventListener('change', () => this.paint());
     const duration = durationOf(this.format);
     const length = duration === null ? '' : `, ${durationText(duration)}`;
+    const level = envelope.peak > 0 ? `peak ${peakText(envelope.peak)}` : 'silent';
     if (plan.sketch) {
-      const level = envelope.peak > 0 ? `peak ${peakText(envelope.peak)}` : 'silent';
       const parts = `from ${plan.spans.length} parts of the sound: ${level} in those parts`;
       this.describe(`Sketch ${parts}`, `Sketch of the waveform of ${this.name} ${parts}${length}`);
     } else {
-      const level = envelope.peak > 0 ? `peak ${peakText(envelope.peak)}` : 'silent';
       this.describe(`${level[0].toUpperCase()}${level.slice(1)}`, `Waveform of ${this.name}: ${level}${length}`);
     }
     this.picture.classList.add(plan.sketch ? 'sketch' : 'exact');
