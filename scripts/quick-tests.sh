@@ -9,6 +9,7 @@ targets=(orvatel)
 for suite in "${suites[@]}"; do targets+=("tests/$suite/all"); done
 cmake --preset native >/dev/null
 cmake --build --preset native --target "${targets[@]}"
-for suite in "${suites[@]}"; do
-  ctest --test-dir "$(preset_build_folder native)/tests/$suite" --output-on-failure -j "$(nproc)"
-done
+# The suites' tests carry the label "quick". Many of them wait more than they
+# compute (the progress line waits out its first second), so twice as many run
+# at once as there are cores.
+ctest --preset native -L quick -j "$((2 * $(nproc)))"
