@@ -20,7 +20,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
+import {
+  chooseFiles, dropFiles, memoryGrowthDuring, openPage, waitForRows, waitUntil, watchDownloads,
+} from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -57,6 +59,21 @@ const ZIP_PATHS = HOSTILE.map(([, , inZip]) => inZip);
 const ALL_SAVED = `${HOSTILE.length} WAVE files`;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const GiB = 1024 ** 3;
+
+// A sparse sample file of size bytes: a small fixture's header and first bytes,
+// zeros that take no disk, and a few marked bytes at `mark` so that no two
+// WAVE files are alike.
+function sparseSample(name, size, mark) {
+  const file = path.join(scratch, name);
+  copyFileSync(path.join(made, 'format first.iff'), file);
+  truncateSync(file, size);
+  const handle = openSync(file, 'r+');
+  writeSync(handle, Buffer.from(`${name} marked here`), 0, undefined, mark);
+  closeSync(handle);
+  return file;
+}
+
 
 // The hash of the WAVE file the console program writes for a fixture.
 const consoleHashes = new Map();
@@ -178,23 +195,6 @@ describe('into a file chosen with the save picker', () => {
   });
 });
 
-// Lets the browser save downloads into folder; the promise is each download's
-// final state ("completed" or "canceled") by its file name.
-async function watchDownloads(page, folder) {
-  const session = await page.createCDPSession();
-  const names = new Map();
-  const finished = new Map();
-  const waiting = new Map();
-  session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => names.set(guid, suggestedFilename));
-  session.on('Browser.downloadProgress', ({ guid, state }) => {
-    if (state === 'inProgress') return;
-    finished.set(names.get(guid), state);
-    waiting.get(names.get(guid))?.(state);
-  });
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  return (name) => finished.get(name) ?? new Promise((resolve) => waiting.set(name, resolve));
-}
-
 describe('as a download, where the browser offers no save picker', () => {
   const noPicker = () => { delete window.showSaveFilePicker; };
 
@@ -202,9 +202,9 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${noPicker})()`);
     try {
       const folder = path.join(scratch, 'served');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
       // Answered inside the browser: the server never saw the download's address.
       assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
@@ -221,10 +221,10 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${noPicker})()`);
     try {
       const folder = path.join(scratch, 'served-failing');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       changeOnDisk(path.join(session.folder, 'CON.iff'));
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'canceled');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'canceled');
       assert.ok(!readdirSync(folder).includes('orvatel-wave-files.zip'), readdirSync(folder).join(', '));
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
       assert.match(await announced(session.page), UNREADABLE);
@@ -241,9 +241,9 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${refuseServiceWorker})()`);
     try {
       const folder = path.join(scratch, 'blob');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
       assert.equal(await announced(session.page),
@@ -254,22 +254,100 @@ describe('as a download, where the browser offers no save picker', () => {
   });
 });
 
-describe('a zip past 4 GiB', () => {
-  const GiB = 1024 ** 3;
+describe('names that pose as devices, other extensions or paths', () => {
+  // Dropped as made in the page, since no file system here takes a name of 304
+  // characters: the name of each sample, and the path the zip must hold.
+  const LONG = 'L'.repeat(300);
+  const NAMES = [
+    ['Aux .iff', '_Aux .wav'],
+    ['con .iff', '_con .wav'],
+    ['CONOUT$.iff', '_CONOUT$.wav'],
+    ['conin$ .iff', '_conin$ .wav'],
+    ['a\u202egpj.iff', 'agpj.wav'],
+    ['..\uff0f..\uff0fx.iff', '.._.._x.wav'],
+    [`${LONG}.iff`, `${'L'.repeat(251)}.wav`],
+    [`${LONG}L.iff`, `${'L'.repeat(247)} (2).wav`],
+  ];
 
-  // A sparse sample file of size bytes: a small fixture's header and first bytes,
-  // zeros that take no disk, and a few marked bytes at `mark` so that no two
-  // WAVE files are alike.
-  function sparseSample(name, size, mark) {
-    const file = path.join(scratch, name);
-    copyFileSync(path.join(made, 'format first.iff'), file);
-    truncateSync(file, size);
-    const handle = openSync(file, 'r+');
-    writeSync(handle, Buffer.from(`${name} marked here`), 0, undefined, mark);
-    closeSync(handle);
-    return file;
+  test('come out of a real zip, as unzip lists it, cleaned and numbered within 255 characters', async () => {
+    const session = await openPage(site);
+    const folder = path.join(scratch, 'posing names');
+    try {
+      await session.page.evaluate(() => {
+        delete window.showSaveFilePicker;
+      });
+      const bytes = readFileSync(path.join(made, 'data first.iff'));
+      await dropFiles(session.page, NAMES.map(([name]) => ({ name, bytes })));
+      await waitForRows(session.page, NAMES.length);
+      const downloads = await watchDownloads(session.browser, folder);
+      await session.page.click('#download-all');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
+      const listed = execFileSync('unzip', ['-Z1', path.join(folder, 'orvatel-wave-files.zip')], { encoding: 'utf8' });
+      assert.deepEqual(listed.split('\n').filter(Boolean), NAMES.map(([, inZip]) => inZip));
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('a download whose other end goes away', () => {
+  const ZIP = 'orvatel-wave-files.zip';
+  const MB = 1e6;
+
+  // A page whose zip of a sparse sample of 1 GiB is on its way to the
+  // browser's downloads through the service worker, past its first 50 MB.
+  async function midDownload(name) {
+    const sample = sparseSample(`${name}.iff`, GiB, GiB - 1000);
+    const session = await openPage(site);
+    try {
+      const downloads = await watchDownloads(session.browser, path.join(scratch, name));
+      await session.page.evaluate(() => {
+        delete window.showSaveFilePicker;
+      });
+      await chooseFiles(session.page, [sample]);
+      await waitForRows(session.page, 1);
+      await session.page.click('#download-all');
+      await waitUntil(() => downloads.received(ZIP) > 50 * MB, 60_000, 'the download passing 50 MB');
+      return { session, downloads };
+    } catch (error) {
+      await session.close();
+      throw error;
+    }
   }
 
+  test('the page closed: the browser fails the download within 30 s, and the worker keeps nothing', async () => {
+    const { session, downloads } = await midDownload('page closed');
+    try {
+      // While the zip is being made, the page asks to be kept open.
+      assert.match(await announced(session.page), /Keep this page open until it is complete\.$/);
+      const worker = await session.browser.targets().find((target) => target.type() === 'service_worker').worker();
+      await session.page.close();
+      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
+      assert.equal(await worker.evaluate('downloads.size'), 0);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('the service worker stopped: the page stops waiting, says why, and keeps its rows', async () => {
+    const { session, downloads } = await midDownload('worker stopped');
+    try {
+      const cdp = await session.page.createCDPSession();
+      await cdp.send('ServiceWorker.enable');
+      await cdp.send('ServiceWorker.stopAllWorkers');
+      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
+      // The page waits 30 s for the browser's next pull before it gives up.
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled, { timeout: 45_000 });
+      assert.match(await announced(session.page),
+        /^The zip file is incomplete: the browser stopped reading it for 30 seconds .*Download all again/);
+      assert.equal(await session.page.$$eval('#results .result.done a.download', (links) => links.length), 1);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('a zip past 4 GiB', () => {
   // The SHA-256 of what a stream carries, read as it comes.
   const streamHash = (stream) => new Promise((resolve, reject) => {
     const hash = createHash('sha256');
@@ -323,10 +401,10 @@ describe('a zip past 4 GiB', () => {
       });
       await chooseFiles(session.page, samples);
       await waitForRows(session.page, samples.length, 600_000);
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       const { growth: grown } = await memoryGrowthDuring(session.browser, async () => {
         await session.page.click('#download-all');
-        assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+        assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       });
       // The entries are read into the same few buffers again and again, so the
       // page holds about what the browser itself needs to read a Blob (some
