@@ -2,9 +2,11 @@
 // file chosen with the browser's save picker (stood in for by a writable that
 // hands each chunk to the test), as a download answered by the page's service
 // worker, and as a Blob where no service worker can be had. Names that could
-// climb out of the folder or that Windows refuses go into the zip cleaned, every
-// entry holds the console program's bytes, a WAVE file that cannot be read
-// leaves no zip that looks whole, and a zip past 4 GiB has its Zip64 records.
+// climb out of the folder, that Windows refuses or that pose as something else
+// go into the zip cleaned, every entry holds the console program's bytes, a
+// WAVE file that cannot be read leaves no zip that looks whole, a download
+// whose service worker or page goes away leaves nobody waiting, and a zip past
+// 4 GiB has its Zip64 records.
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/download_all_test.mjs
@@ -21,7 +23,7 @@ import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import {
-  chooseFiles, dropFiles, memoryGrowthDuring, openPage, waitForRows, waitUntil, watchDownloads,
+  chooseFiles, memoryGrowthDuring, openPage, waitForRows, waitUntil, watchDownloads,
 } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
@@ -35,8 +37,11 @@ const made = path.join(scratch, 'made');
 execFileSync(fixtureWriter, [made]);
 copyFileSync(example, path.join(made, 'chime.iff'));
 
-// Names legal on Linux that no unzipper should write as they are: the sample
-// file's name, the fixture it is a copy of, and the path the zip must hold.
+// Names legal on Linux that no unzipper should write as they are, or that
+// would pose as a device, another extension or a path: the sample file's name,
+// the fixture it is a copy of, and the path the zip must hold. The last two are
+// as long as a name here may be, and one the same as the other but for case,
+// so its number must fit in 255 characters.
 const HOSTILE = [
   ['..\\..\\up.iff', 'format first.iff', '.._.._up.wav'],
   ['a:b.iff', 'data first.iff', 'a_b.wav'],
@@ -45,6 +50,13 @@ const HOSTILE = [
   ['"<pipe|>"*.iff', 'data first.iff', '__pipe____.wav'],
   ['CON.iff', 'chime.iff', '_CON.wav'],
   ['c1 \u0085 dots....iff', 'data first.iff', 'c1 _ dots....wav'],
+  ['Aux .iff', 'data first.iff', '_Aux .wav'],
+  ['con .iff', 'format first.iff', '_con .wav'],
+  ['CONOUT$.iff', 'data first.iff', '_CONOUT$.wav'],
+  ['a\u202egpj.iff', 'format first.iff', 'agpj.wav'],
+  ['..\uff0f..\uff0fx.iff', 'data first.iff', '.._.._x.wav'],
+  [`${'L'.repeat(251)}.iff`, 'format first.iff', `${'L'.repeat(251)}.wav`],
+  [`${'l'.repeat(251)}.iff`, 'data first.iff', `${'l'.repeat(247)} (2).wav`],
 ];
 // A folder of the hostile samples; each page gets its own, so that a test may
 // change one on disk.
@@ -205,7 +217,10 @@ describe('as a download, where the browser offers no save picker', () => {
       const downloads = await watchDownloads(session.browser, folder);
       await session.page.click('#download-all');
       assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
-      assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
+      const zip = path.join(folder, 'orvatel-wave-files.zip');
+      assertEntries(readFileSync(zip));
+      // The names as unzip lists them, none posing as a device or another name.
+      assert.deepEqual(execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' }).split('\n').filter(Boolean), ZIP_PATHS);
       // Answered inside the browser: the server never saw the download's address.
       assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
@@ -254,70 +269,46 @@ describe('as a download, where the browser offers no save picker', () => {
   });
 });
 
-describe('names that pose as devices, other extensions or paths', () => {
-  // Dropped as made in the page, since no file system here takes a name of 304
-  // characters: the name of each sample, and the path the zip must hold.
-  const LONG = 'L'.repeat(300);
-  const NAMES = [
-    ['Aux .iff', '_Aux .wav'],
-    ['con .iff', '_con .wav'],
-    ['CONOUT$.iff', '_CONOUT$.wav'],
-    ['conin$ .iff', '_conin$ .wav'],
-    ['a\u202egpj.iff', 'agpj.wav'],
-    ['..\uff0f..\uff0fx.iff', '.._.._x.wav'],
-    [`${LONG}.iff`, `${'L'.repeat(251)}.wav`],
-    [`${LONG}L.iff`, `${'L'.repeat(247)} (2).wav`],
-  ];
-
-  test('come out of a real zip, as unzip lists it, cleaned and numbered within 255 characters', async () => {
-    const session = await openPage(site);
-    const folder = path.join(scratch, 'posing names');
-    try {
-      await session.page.evaluate(() => {
-        delete window.showSaveFilePicker;
-      });
-      const bytes = readFileSync(path.join(made, 'data first.iff'));
-      await dropFiles(session.page, NAMES.map(([name]) => ({ name, bytes })));
-      await waitForRows(session.page, NAMES.length);
-      const downloads = await watchDownloads(session.browser, folder);
-      await session.page.click('#download-all');
-      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
-      const listed = execFileSync('unzip', ['-Z1', path.join(folder, 'orvatel-wave-files.zip')], { encoding: 'utf8' });
-      assert.deepEqual(listed.split('\n').filter(Boolean), NAMES.map(([, inZip]) => inZip));
-    } finally {
-      await session.close();
-    }
-  });
-});
-
 describe('a download whose other end goes away', () => {
   const ZIP = 'orvatel-wave-files.zip';
   const MB = 1e6;
 
-  // A page whose zip of a sparse sample of 1 GiB is on its way to the
-  // browser's downloads through the service worker, past its first 50 MB.
-  async function midDownload(name) {
-    const sample = sparseSample(`${name}.iff`, GiB, GiB - 1000);
+  // One page, one sparse sample of 1 GiB, and its zip downloaded through the
+  // service worker twice: the worker is stopped during the first download, the
+  // page closed during the second. Each time the browser's download state is
+  // read once the download has passed 50 MB.
+  test('the worker stopped, then the page closed: neither the page nor the download waits for good', async () => {
+    const sample = sparseSample('goes away.iff', GiB, GiB - 1000);
     const session = await openPage(site);
+    let downloads;
     try {
-      const downloads = await watchDownloads(session.browser, path.join(scratch, name));
+      const passed50MB = async () => {
+        await session.page.click('#download-all');
+        await waitUntil(() => downloads.received(ZIP) > 50 * MB, 60_000, 'the download passing 50 MB');
+      };
+      downloads = await watchDownloads(session.browser, path.join(scratch, 'worker stopped'));
       await session.page.evaluate(() => {
         delete window.showSaveFilePicker;
       });
       await chooseFiles(session.page, [sample]);
       await waitForRows(session.page, 1);
-      await session.page.click('#download-all');
-      await waitUntil(() => downloads.received(ZIP) > 50 * MB, 60_000, 'the download passing 50 MB');
-      return { session, downloads };
-    } catch (error) {
-      await session.close();
-      throw error;
-    }
-  }
 
-  test('the page closed: the browser fails the download within 30 s, and the worker keeps nothing', async () => {
-    const { session, downloads } = await midDownload('page closed');
-    try {
+      // The browser cancels the download; the page gives up once no pull has
+      // come for 30 s, says why, and keeps its row.
+      await passed50MB();
+      const cdp = await session.page.createCDPSession();
+      await cdp.send('ServiceWorker.enable');
+      await cdp.send('ServiceWorker.stopAllWorkers');
+      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
+      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled, { timeout: 45_000 });
+      assert.match(await announced(session.page),
+        /^The zip file is incomplete: the browser stopped reading it for 30 seconds .*Download all again/);
+      assert.equal(await session.page.$$eval('#results .result.done a.download', (links) => links.length), 1);
+
+      // Download all again, and the page goes: the worker fails the download
+      // and keeps nothing of it.
+      downloads = await watchDownloads(session.browser, path.join(scratch, 'page closed'));
+      await passed50MB();
       // While the zip is being made, the page asks to be kept open.
       assert.match(await announced(session.page), /Keep this page open until it is complete\.$/);
       const worker = await session.browser.targets().find((target) => target.type() === 'service_worker').worker();
@@ -326,23 +317,7 @@ describe('a download whose other end goes away', () => {
       assert.equal(await worker.evaluate('downloads.size'), 0);
     } finally {
       await session.close();
-    }
-  });
-
-  test('the service worker stopped: the page stops waiting, says why, and keeps its rows', async () => {
-    const { session, downloads } = await midDownload('worker stopped');
-    try {
-      const cdp = await session.page.createCDPSession();
-      await cdp.send('ServiceWorker.enable');
-      await cdp.send('ServiceWorker.stopAllWorkers');
-      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
-      // The page waits 30 s for the browser's next pull before it gives up.
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled, { timeout: 45_000 });
-      assert.match(await announced(session.page),
-        /^The zip file is incomplete: the browser stopped reading it for 30 seconds .*Download all again/);
-      assert.equal(await session.page.$$eval('#results .result.done a.download', (links) => links.length), 1);
-    } finally {
-      await session.close();
+      rmSync(sample);
     }
   });
 });

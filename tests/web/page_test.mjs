@@ -1,6 +1,7 @@
 // The page in Debian's Chromium: every row in the console's words, every WAVE
 // file equal to the console program's, Download all, progress while the main
-// thread stays free, no request elsewhere, keyboard and screen-reader use.
+// thread stays free, no request elsewhere (from its workers too, also where the
+// host sends none of the page's headers), keyboard and screen-reader use.
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/
@@ -346,22 +347,24 @@ function tryToReach(url) {
 }
 
 describe('the page\'s policy, wherever it is served', () => {
-  // web/serve sends the page's headers; Python's http.server sends none, as
-  // many static hosts, so there the page's <meta> policy is all there is.
-  const HOSTS = [
-    { host: 'web/serve', serve: undefined, serviceWorker: true },
-    { host: 'a plain static server', serve: startPlainServer, serviceWorker: false },
-  ];
-  for (const { host, serve, serviceWorker } of HOSTS) {
-    test(`served by ${host}, neither the page nor its workers can reach another address`, async () => {
-      const elsewhere = net.createServer((socket) => socket.destroy());
-      let reached = 0;
-      elsewhere.on('connection', () => { reached += 1; });
-      elsewhere.listen(0, '127.0.0.1');
-      await once(elsewhere, 'listening');
-      const url = `http://127.0.0.1:${elsewhere.address().port}/x.js`;
-      const session = await openPage(site, { serve });
-      try {
+  test('with the page\'s headers or none, neither the page nor its workers can reach another address', async () => {
+    const elsewhere = net.createServer((socket) => socket.destroy());
+    let reached = 0;
+    elsewhere.on('connection', () => { reached += 1; });
+    elsewhere.listen(0, '127.0.0.1');
+    await once(elsewhere, 'listening');
+    const url = `http://127.0.0.1:${elsewhere.address().port}/x.js`;
+    const plain = await startPlainServer(site);
+    const session = await openPage(site);
+    try {
+      // web/serve sends the page's headers; Python's http.server sends none, as
+      // many static hosts, so there the page's <meta> policy is all there is.
+      const HOSTS = [
+        { host: 'web/serve', address: session.server.url, serviceWorker: true },
+        { host: 'a plain static server', address: plain.url, serviceWorker: false },
+      ];
+      for (const { host, address, serviceWorker } of HOSTS) {
+        await session.page.goto(address, { waitUntil: 'load' });
         await withoutSavePicker(session.page);
         await chooseFiles(session.page, [example]);
         await waitForRows(session.page, 1);
@@ -369,21 +372,23 @@ describe('the page\'s policy, wherever it is served', () => {
         // zip another way where it may not.
         const downloads = await watchDownloads(session.browser, path.join(scratch, `policy ${host}`));
         await session.page.click('#download-all');
-        assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
-        const serviceWorkers = session.browser.targets().filter((target) => target.type() === 'service_worker');
-        assert.equal(serviceWorkers.length, serviceWorker ? 1 : 0);
+        assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed', host);
+        const serviceWorkers = session.browser.targets()
+          .filter((target) => target.type() === 'service_worker' && target.url().startsWith(address));
+        assert.equal(serviceWorkers.length, serviceWorker ? 1 : 0, host);
+        assert.equal(session.page.workers().length, 1, `${host}: the conversion worker`);
         const contexts = [session.page, ...session.page.workers(), ...await Promise.all(serviceWorkers.map((t) => t.worker()))];
-        assert.ok(session.page.workers().length >= 1, 'the conversion worker runs');
         for (const context of contexts) await context.evaluate(tryToReach, url);
         // A request that got through may land a moment after its refusal is seen.
         await new Promise((resolve) => setTimeout(resolve, 300));
-        assert.equal(reached, 0);
-      } finally {
-        await session.close();
-        elsewhere.close();
+        assert.equal(reached, 0, host);
       }
-    });
-  }
+    } finally {
+      await session.close();
+      await plain.close();
+      elsewhere.close();
+    }
+  });
 });
 
 describe('the page on its own', () => {

@@ -204,7 +204,11 @@ async function downloadThroughServiceWorker(entries, fileName, announce) {
     const id = crypto.randomUUID();
     const ready = nextMessage(port, 'ready', WORKER_WAIT);
     worker.postMessage({ type: 'zip-download', id, name: fileName }, [port2]);
-    if (!(await ready)) return null;
+    if (!(await ready)) {
+      // Should the worker take the download late, it forgets it at once.
+      port.postMessage({ type: 'error', message: 'the page stopped waiting' });
+      return null;
+    }
     const firstPull = nextMessage(port, 'pull', DOWNLOAD_WAIT);
     const link = document.createElement('a');
     link.href = new URL(`download/${id}`, SERVICE_WORKER).href;
