@@ -34,9 +34,10 @@ const READ = constants.O_RDONLY | (constants.O_NOFOLLOW ?? 0) | (constants.O_NON
 const KEPT = 1000;
 
 // How long a connection may go without a byte moving either way (a client
-// that stopped reading, or never says anything) or take to send its request,
-// and how many may be open at once. Past either, the connection is closed, so
-// that idle clients cannot hold the server's descriptors and memory.
+// that never says anything; one that stopped reading gets up to twice that, as
+// Node lets a write in progress wait one more period) or take to send its
+// request, and how many may be open at once. Past either, the connection is
+// closed, so that idle clients cannot hold the server's descriptors and memory.
 export const LIMITS = { idleFor: 30_000, connections: 64 };
 
 // The names below the site that a request path asks for, or null. The path is

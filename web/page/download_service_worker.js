@@ -14,9 +14,10 @@ const ID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 const downloads = new Map();
 
 // This worker's policy comes only from the headers its script was served with.
-// Served without them, it would run with no policy at all, so it does not
-// install, and the page saves its zip another way. The page's policy forbids
-// compiling strings, so that is how its presence shows.
+// Served without them it would run with no policy at all, so it stops before
+// it handles anything: its registration fails, and the page saves its zip
+// another way. The page's policy forbids compiling strings, which is how its
+// presence shows.
 function underPolicy() {
   try {
     new Function('');
@@ -25,10 +26,7 @@ function underPolicy() {
     return true;
   }
 }
-
-self.addEventListener('install', (event) => {
-  if (!underPolicy()) event.waitUntil(Promise.reject(new Error('served without the page\'s Content-Security-Policy')));
-});
+if (!underPolicy()) throw new Error('served without the page\'s Content-Security-Policy');
 
 self.addEventListener('message', (event) => {
   const { data, ports } = event;
