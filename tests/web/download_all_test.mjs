@@ -4,9 +4,9 @@
 // worker, and as a Blob where no service worker can be had. Names that could
 // climb out of the folder, that Windows refuses or that pose as something else
 // go into the zip cleaned, every entry holds the console program's bytes, a
-// WAVE file that cannot be read leaves no zip that looks whole, a download
-// whose service worker or page goes away leaves nobody waiting, and a zip past
-// 4 GiB has its Zip64 records.
+// WAVE file that cannot be read leaves no zip that looks whole, and a zip past
+// 4 GiB has its Zip64 records (download_goes_away_test.mjs: a download whose
+// service worker or page goes away).
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/download_all_test.mjs
@@ -22,9 +22,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import {
-  chooseFiles, memoryGrowthDuring, openPage, waitForRows, waitUntil, watchDownloads,
-} from './browser.mjs';
+import { chooseFiles, memoryGrowthDuring, openPage, waitForRows, watchDownloads } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -71,22 +69,6 @@ const ZIP_PATHS = HOSTILE.map(([, , inZip]) => inZip);
 const ALL_SAVED = `${HOSTILE.length} WAVE files`;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-const GiB = 1024 ** 3;
-
-// A sparse sample file of size bytes: a small fixture's header and first bytes,
-// zeros that take no disk, and a few marked bytes at `mark` so that no two
-// WAVE files are alike.
-function sparseSample(name, size, mark) {
-  const file = path.join(scratch, name);
-  copyFileSync(path.join(made, 'format first.iff'), file);
-  truncateSync(file, size);
-  const handle = openSync(file, 'r+');
-  writeSync(handle, Buffer.from(`${name} marked here`), 0, undefined, mark);
-  closeSync(handle);
-  return file;
-}
-
-
 // The hash of the WAVE file the console program writes for a fixture.
 const consoleHashes = new Map();
 function consoleHash(source) {
@@ -269,60 +251,22 @@ describe('as a download, where the browser offers no save picker', () => {
   });
 });
 
-describe('a download whose other end goes away', () => {
-  const ZIP = 'orvatel-wave-files.zip';
-  const MB = 1e6;
-
-  // One page, one sparse sample of 1 GiB, and its zip downloaded through the
-  // service worker twice: the worker is stopped during the first download, the
-  // page closed during the second. Each time the browser's download state is
-  // read once the download has passed 50 MB.
-  test('the worker stopped, then the page closed: neither the page nor the download waits for good', async () => {
-    const sample = sparseSample('goes away.iff', GiB, GiB - 1000);
-    const session = await openPage(site);
-    let downloads;
-    try {
-      const passed50MB = async () => {
-        await session.page.click('#download-all');
-        await waitUntil(() => downloads.received(ZIP) > 50 * MB, 60_000, 'the download passing 50 MB');
-      };
-      downloads = await watchDownloads(session.browser, path.join(scratch, 'worker stopped'));
-      await session.page.evaluate(() => {
-        delete window.showSaveFilePicker;
-      });
-      await chooseFiles(session.page, [sample]);
-      await waitForRows(session.page, 1);
-
-      // The browser cancels the download; the page gives up once no pull has
-      // come for 30 s, says why, and keeps its row.
-      await passed50MB();
-      const cdp = await session.page.createCDPSession();
-      await cdp.send('ServiceWorker.enable');
-      await cdp.send('ServiceWorker.stopAllWorkers');
-      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled, { timeout: 45_000 });
-      assert.match(await announced(session.page),
-        /^The zip file is incomplete: the browser stopped reading it for 30 seconds .*Download all again/);
-      assert.equal(await session.page.$$eval('#results .result.done a.download', (links) => links.length), 1);
-
-      // Download all again, and the page goes: the worker fails the download
-      // and keeps nothing of it.
-      downloads = await watchDownloads(session.browser, path.join(scratch, 'page closed'));
-      await passed50MB();
-      // While the zip is being made, the page asks to be kept open.
-      assert.match(await announced(session.page), /Keep this page open until it is complete\.$/);
-      const worker = await session.browser.targets().find((target) => target.type() === 'service_worker').worker();
-      await session.page.close();
-      assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
-      assert.equal(await worker.evaluate('downloads.size'), 0);
-    } finally {
-      await session.close();
-      rmSync(sample);
-    }
-  });
-});
-
 describe('a zip past 4 GiB', () => {
+  const GiB = 1024 ** 3;
+
+  // A sparse sample file of size bytes: a small fixture's header and first bytes,
+  // zeros that take no disk, and a few marked bytes at `mark` so that no two
+  // WAVE files are alike.
+  function sparseSample(name, size, mark) {
+    const file = path.join(scratch, name);
+    copyFileSync(path.join(made, 'format first.iff'), file);
+    truncateSync(file, size);
+    const handle = openSync(file, 'r+');
+    writeSync(handle, Buffer.from(`${name} marked here`), 0, undefined, mark);
+    closeSync(handle);
+    return file;
+  }
+
   // The SHA-256 of what a stream carries, read as it comes.
   const streamHash = (stream) => new Promise((resolve, reject) => {
     const hash = createHash('sha256');
