@@ -202,7 +202,8 @@ describe('as a download, where the browser offers no save picker', () => {
       const zip = path.join(folder, 'orvatel-wave-files.zip');
       assertEntries(readFileSync(zip));
       // The names as unzip lists them, none posing as a device or another name.
-      assert.deepEqual(execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' }).split('\n').filter(Boolean), ZIP_PATHS);
+      const listed = execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' });
+      assert.deepEqual(listed.split('\n').filter(Boolean), ZIP_PATHS);
       // Answered inside the browser: the server never saw the download's address.
       assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);

@@ -82,7 +82,8 @@ describe('paths that would be the same', () => {
     ['long names that are one once cut are numbered, cut further to make room',
       [`${'z'.repeat(300)}.wav`, `${'z'.repeat(299)}.wav`, `k/${'z'.repeat(251)}.wav`, `k/${'Z'.repeat(251)}.wav`]
         .map(cleanPath),
-      [`${'z'.repeat(251)}.wav`, `${'z'.repeat(247)} (2).wav`, `k/${'z'.repeat(251)}.wav`, `k/${'Z'.repeat(247)} (2).wav`]],
+      [`${'z'.repeat(251)}.wav`, `${'z'.repeat(247)} (2).wav`,
+        `k/${'z'.repeat(251)}.wav`, `k/${'Z'.repeat(247)} (2).wav`]],
     ['a long name without an extension takes its number at the end',
       ['n'.repeat(255), 'n'.repeat(255)], ['n'.repeat(255), `${'n'.repeat(251)} (2)`]],
   ];

@@ -19,7 +19,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import {
-  chooseFiles, dropFiles, expectFileChooser, memoryGrowthDuring, openPage, startPlainServer, waitForRows, watchDownloads,
+  chooseFiles, dropFiles, expectFileChooser, memoryGrowthDuring, openPage, startPlainServer, waitForRows,
+  watchDownloads,
 } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
@@ -377,7 +378,8 @@ describe('the page\'s policy, wherever it is served', () => {
           .filter((target) => target.type() === 'service_worker' && target.url().startsWith(address));
         assert.equal(serviceWorkers.length, serviceWorker ? 1 : 0, host);
         assert.equal(session.page.workers().length, 1, `${host}: the conversion worker`);
-        const contexts = [session.page, ...session.page.workers(), ...await Promise.all(serviceWorkers.map((t) => t.worker()))];
+        const contexts = [session.page, ...session.page.workers(),
+          ...await Promise.all(serviceWorkers.map((target) => target.worker()))];
         for (const context of contexts) await context.evaluate(tryToReach, url);
         // A request that got through may land a moment after its refusal is seen.
         await new Promise((resolve) => setTimeout(resolve, 300));

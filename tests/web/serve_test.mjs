@@ -82,19 +82,21 @@ function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}` } = {}) 
   });
 }
 
+// What each of the server's open descriptors points at.
+async function descriptorLinks(pid) {
+  const folder = `/proc/${pid}/fd`;
+  return Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => '')));
+}
+
 // The server's open descriptors that point at file.
 async function openDescriptors(pid, file) {
-  const folder = `/proc/${pid}/fd`;
-  const links = await Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => null)));
-  return links.filter((link) => link === file).length;
+  return (await descriptorLinks(pid)).filter((link) => link === file).length;
 }
 
 // The server's open sockets: the one it listens on, one per connection, and
 // those its standard streams are made of.
 async function openSockets(pid) {
-  const folder = `/proc/${pid}/fd`;
-  const links = await Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => '')));
-  return links.filter((link) => link.startsWith('socket:')).length;
+  return (await descriptorLinks(pid)).filter((link) => link.startsWith('socket:')).length;
 }
 
 // Waits (ten seconds at most) until count() is wanted, and returns its last value.
