@@ -1,11 +1,14 @@
 // Puts the page together in one folder of static files: the page's own files,
 // its script with the zip library bundled in, the service worker that answers
-// its zip downloads, and the WebAssembly core.
+// its zip downloads, the WebAssembly core, and the page's headers for common
+// static hosts.
 //   node web/bundle.mjs <folder of the core's build> <site folder>
-import { cp, mkdir, rm } from 'node:fs/promises';
+import { cp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
+import { HOST_HEADER_FILES } from './host_headers.mjs';
+import { PAGE_POLICY } from './page_policy.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [coreFolder, site] = process.argv.slice(2);
@@ -26,7 +29,11 @@ await build({
   legalComments: 'eof',
   logLevel: 'warning',
 });
-for (const file of ['index.html', 'style.css', 'worker.js', 'page_fs.js', 'download_service_worker.js']) {
+const page = await readFile(path.join(here, 'page/index.html'), 'utf8');
+if (!page.includes('%PAGE_POLICY%')) throw new Error('web/page/index.html has no place for the page\'s policy');
+await writeFile(path.join(site, 'index.html'), page.replace('%PAGE_POLICY%', PAGE_POLICY));
+for (const [file, text] of Object.entries(HOST_HEADER_FILES)) await writeFile(path.join(site, file), text);
+for (const file of ['style.css', 'worker.js', 'page_fs.js', 'download_service_worker.js']) {
   await cp(path.join(here, 'page', file), path.join(site, file));
 }
 await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.svg'));

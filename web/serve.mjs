@@ -2,14 +2,16 @@
 //   node web/serve.mjs [site folder] [port]
 // It answers only requests addressed to it by name (so a page elsewhere whose
 // name now resolves to 127.0.0.1 reads nothing), serves only regular files whose
-// real path lies in the site folder, and a file it fails to read ends that one
-// response, never the server.
+// real path lies in the site folder and is not hidden, a file it fails to read
+// ends that one response, never the server, and no client can hold on to it
+// for long nor open connections without end.
 import { constants } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
+import { PAGE_HEADERS } from './page_policy.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -19,18 +21,9 @@ const TYPES = {
   '.svg': 'image/svg+xml',
 };
 
-// What the page may load, also for its worker, which the page's own policy does
-// not cover; and no other page may show it in a frame.
-const POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; " +
-  "connect-src 'self'; media-src blob:; style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; " +
-  "frame-ancestors 'none'";
-
-const HEADERS = {
-  'Content-Security-Policy': POLICY,
-  'X-Content-Type-Options': 'nosniff',
-  'Referrer-Policy': 'no-referrer',
-  'Cache-Control': 'no-cache',
-};
+// The page's own headers, with its policy for the service worker, which
+// the page's <meta> policy does not cover.
+const HEADERS = { ...PAGE_HEADERS, 'Cache-Control': 'no-cache' };
 
 // Read only; no link followed in the last step (the name is already a real
 // path); and a FIFO opens at once instead of waiting for a writer, to be refused
@@ -39,6 +32,13 @@ const READ = constants.O_RDONLY | (constants.O_NOFOLLOW ?? 0) | (constants.O_NON
 
 // How many request paths the log for the tests keeps, the latest.
 const KEPT = 1000;
+
+// How long a connection may go without a byte moving either way (a client
+// that never says anything; one that stopped reading gets up to twice that, as
+// Node lets a write in progress wait one more period) or take to send its
+// request, and how many may be open at once. Past either, the connection is
+// closed, so that idle clients cannot hold the server's descriptors and memory.
+export const LIMITS = { idleFor: 30_000, connections: 64 };
 
 // The names below the site that a request path asks for, or null. The path is
 // decoded first, so %2e and %2f hide no dot or slash; then any name that starts
@@ -64,9 +64,11 @@ async function openFile(site, target) {
   let handle;
   let status = 404;
   try {
-    // Links may point anywhere; what they lead to must still lie in the site.
+    // Links may point anywhere; what they lead to must still lie in the site,
+    // and be neither hidden nor in a hidden folder there.
     const file = await realpath(path.join(site, ...names));
-    if (!file.startsWith(site + path.sep)) return 404;
+    const below = path.relative(site, file).split(path.sep);
+    if (!file.startsWith(site + path.sep) || below.some((name) => name.startsWith('.'))) return 404;
     handle = await open(file, READ);
     const found = await handle.stat();
     if (found.isFile()) {
@@ -85,8 +87,10 @@ function refuse(response, status, extra = {}) {
   response.end(`${status}\n`);
 }
 
-// Serves root; requests lists the paths asked for (the latest KEPT), for the tests.
-export async function startServer(root, port = 0) {
+// Serves root; requests lists the paths asked for (the latest KEPT), for the
+// tests. limits may set idleFor (ms) and connections in place of LIMITS.
+export async function startServer(root, port = 0, limits = {}) {
+  const { idleFor, connections } = { ...LIMITS, ...limits };
   const site = await realpath(root);
   const requests = [];
   let hosts = [];
@@ -118,9 +122,18 @@ export async function startServer(root, port = 0) {
   }
 
   // The Host header is checked here, not by Node, so a missing one gets 421 too.
-  const server = createServer({ requireHostHeader: false }, (request, response) => {
+  const server = createServer({
+    requireHostHeader: false,
+    headersTimeout: idleFor,
+    requestTimeout: idleFor,
+    connectionsCheckingInterval: Math.ceil(idleFor / 4),
+  }, (request, response) => {
     answer(request, response).catch(() => response.destroy());
   });
+  // With no listener for 'timeout', an idle connection is destroyed, and a
+  // file it was reading is closed with it.
+  server.setTimeout(idleFor);
+  server.maxConnections = connections;
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const { port: actual } = server.address();
   hosts = [`127.0.0.1:${actual}`, `localhost:${actual}`];

@@ -1,5 +1,6 @@
 // Debian's Chromium, headless, driven by puppeteer-core, with the built page
 // served on 127.0.0.1. Shared by the page's tests and its benchmark.
+import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import puppeteer from 'puppeteer-core';
 import { startServer } from '../../web/serve.mjs';
@@ -23,9 +24,36 @@ const FLAGS = [
   '--window-size=900,1000',
 ];
 
-// Opens the page in a fresh browser; close() ends both the browser and the server.
-export async function openPage(site) {
-  const server = await startServer(site);
+// Serves site on 127.0.0.1 as a plain static host does, with none of the
+// page's own headers: Python's http.server. Resolves once it listens.
+export async function startPlainServer(site) {
+  const child = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, '0'],
+    { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, PYTHONUNBUFFERED: '1' } });
+  // What it says until it listens; after that, only its log of requests.
+  let said = '';
+  const port = await new Promise((resolve, reject) => {
+    child.stderr.on('data', (chunk) => { said += chunk; });
+    child.stdout.on('data', (chunk) => {
+      said += chunk;
+      const found = / port (\d+) /.exec(said);
+      if (found) resolve(Number(found[1]));
+    });
+    child.once('exit', (code) => reject(new Error(`python3 -m http.server ended (${code}): ${said}`)));
+  });
+  child.stderr.removeAllListeners('data').resume();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((resolve) => {
+      if (child.exitCode !== null || child.signalCode !== null) resolve();
+      else child.once('exit', resolve).kill();
+    }),
+  };
+}
+
+// Opens the page in a fresh browser, served by serve (web/serve.mjs unless
+// given); close() ends both the browser and the server.
+export async function openPage(site, { serve = startServer } = {}) {
+  const server = await serve(site);
   const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
   const page = await browser.newPage();
   await page.setViewport({ width: 900, height: 1000 });
@@ -77,6 +105,64 @@ export async function chooseFiles(page, paths) {
   const chooser = await expectFileChooser(page);
   await page.click('#choose-files');
   await chooser.accept(paths);
+}
+
+// Drops files ({ name, bytes }) on the page, as made in the page itself, so
+// that a name may be one no file system here would take.
+export async function dropFiles(page, files) {
+  await page.evaluate((given) => {
+    const transfer = new DataTransfer();
+    for (const { name, base64 } of given) {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      transfer.items.add(new File([bytes], name));
+    }
+    document.querySelector('#drop-zone').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, files.map(({ name, bytes }) => ({ name, base64: Buffer.from(bytes).toString('base64') })));
+}
+
+// Polls check (which may be async) every 50 ms until it holds; fails, naming
+// what was awaited, after ms.
+export async function waitUntil(check, ms, what) {
+  for (const end = Date.now() + ms; !(await check());) {
+    if (Date.now() > end) throw new Error(`${what}: not within ${ms / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// Lets the browser save downloads into folder and follows them through the
+// browser's own session, which outlives any page. received(name): the bytes the
+// download of that name has so far; finished(name, within): its final state
+// ("completed" or "canceled"), or "inProgress" if it has none within ms.
+export async function watchDownloads(browser, folder) {
+  const session = await browser.target().createCDPSession();
+  const names = new Map(); // download id -> file name
+  const latest = new Map(); // file name -> the last progress event
+  const waiting = new Map(); // file name -> what awaits its end
+  session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => names.set(guid, suggestedFilename));
+  session.on('Browser.downloadProgress', (event) => {
+    const name = names.get(event.guid);
+    latest.set(name, event);
+    if (event.state !== 'inProgress') waiting.get(name)?.(event.state);
+  });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  return {
+    received: (name) => latest.get(name)?.receivedBytes ?? 0,
+    async finished(name, within = 600_000) {
+      const state = latest.get(name)?.state;
+      if (state && state !== 'inProgress') return state;
+      let timer;
+      try {
+        return await new Promise((resolve) => {
+          waiting.set(name, resolve);
+          timer = setTimeout(() => resolve('inProgress'), within);
+        });
+      } finally {
+        clearTimeout(timer);
+        waiting.delete(name);
+      }
+    },
+  };
 }
 
 // Waits until no row is waiting or converting any more.

@@ -2,9 +2,11 @@
 // file chosen with the browser's save picker (stood in for by a writable that
 // hands each chunk to the test), as a download answered by the page's service
 // worker, and as a Blob where no service worker can be had. Names that could
-// climb out of the folder or that Windows refuses go into the zip cleaned, every
-// entry holds the console program's bytes, a WAVE file that cannot be read
-// leaves no zip that looks whole, and a zip past 4 GiB has its Zip64 records.
+// climb out of the folder, that Windows refuses or that pose as something else
+// go into the zip cleaned, every entry holds the console program's bytes, a
+// WAVE file that cannot be read leaves no zip that looks whole, and a zip past
+// 4 GiB has its Zip64 records (download_goes_away_test.mjs: a download whose
+// service worker or page goes away).
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/download_all_test.mjs
@@ -20,7 +22,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
+import { chooseFiles, memoryGrowthDuring, openPage, waitForRows, watchDownloads } from './browser.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
@@ -33,8 +35,11 @@ const made = path.join(scratch, 'made');
 execFileSync(fixtureWriter, [made]);
 copyFileSync(example, path.join(made, 'chime.iff'));
 
-// Names legal on Linux that no unzipper should write as they are: the sample
-// file's name, the fixture it is a copy of, and the path the zip must hold.
+// Names legal on Linux that no unzipper should write as they are, or that
+// would pose as a device, another extension or a path: the sample file's name,
+// the fixture it is a copy of, and the path the zip must hold. The last two are
+// as long as a name here may be, and one the same as the other but for case,
+// so its number must fit in 255 characters.
 const HOSTILE = [
   ['..\\..\\up.iff', 'format first.iff', '.._.._up.wav'],
   ['a:b.iff', 'data first.iff', 'a_b.wav'],
@@ -43,6 +48,13 @@ const HOSTILE = [
   ['"<pipe|>"*.iff', 'data first.iff', '__pipe____.wav'],
   ['CON.iff', 'chime.iff', '_CON.wav'],
   ['c1 \u0085 dots....iff', 'data first.iff', 'c1 _ dots....wav'],
+  ['Aux .iff', 'data first.iff', '_Aux .wav'],
+  ['con .iff', 'format first.iff', '_con .wav'],
+  ['CONOUT$.iff', 'data first.iff', '_CONOUT$.wav'],
+  ['a\u202egpj.iff', 'format first.iff', 'agpj.wav'],
+  ['..\uff0f..\uff0fx.iff', 'data first.iff', '.._.._x.wav'],
+  [`${'L'.repeat(251)}.iff`, 'format first.iff', `${'L'.repeat(251)}.wav`],
+  [`${'l'.repeat(251)}.iff`, 'data first.iff', `${'l'.repeat(247)} (2).wav`],
 ];
 // A folder of the hostile samples; each page gets its own, so that a test may
 // change one on disk.
@@ -57,7 +69,6 @@ const ZIP_PATHS = HOSTILE.map(([, , inZip]) => inZip);
 const ALL_SAVED = `${HOSTILE.length} WAVE files`;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
 // The hash of the WAVE file the console program writes for a fixture.
 const consoleHashes = new Map();
 function consoleHash(source) {
@@ -178,23 +189,6 @@ describe('into a file chosen with the save picker', () => {
   });
 });
 
-// Lets the browser save downloads into folder; the promise is each download's
-// final state ("completed" or "canceled") by its file name.
-async function watchDownloads(page, folder) {
-  const session = await page.createCDPSession();
-  const names = new Map();
-  const finished = new Map();
-  const waiting = new Map();
-  session.on('Browser.downloadWillBegin', ({ guid, suggestedFilename }) => names.set(guid, suggestedFilename));
-  session.on('Browser.downloadProgress', ({ guid, state }) => {
-    if (state === 'inProgress') return;
-    finished.set(names.get(guid), state);
-    waiting.get(names.get(guid))?.(state);
-  });
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  return (name) => finished.get(name) ?? new Promise((resolve) => waiting.set(name, resolve));
-}
-
 describe('as a download, where the browser offers no save picker', () => {
   const noPicker = () => { delete window.showSaveFilePicker; };
 
@@ -202,10 +196,14 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${noPicker})()`);
     try {
       const folder = path.join(scratch, 'served');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
-      assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
+      const zip = path.join(folder, 'orvatel-wave-files.zip');
+      assertEntries(readFileSync(zip));
+      // The names as unzip lists them, none posing as a device or another name.
+      const listed = execFileSync('unzip', ['-Z1', zip], { encoding: 'utf8' });
+      assert.deepEqual(listed.split('\n').filter(Boolean), ZIP_PATHS);
       // Answered inside the browser: the server never saw the download's address.
       assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
@@ -221,10 +219,10 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${noPicker})()`);
     try {
       const folder = path.join(scratch, 'served-failing');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       changeOnDisk(path.join(session.folder, 'CON.iff'));
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'canceled');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'canceled');
       assert.ok(!readdirSync(folder).includes('orvatel-wave-files.zip'), readdirSync(folder).join(', '));
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
       assert.match(await announced(session.page), UNREADABLE);
@@ -241,9 +239,9 @@ describe('as a download, where the browser offers no save picker', () => {
     const session = await pageWith(`(${refuseServiceWorker})()`);
     try {
       const folder = path.join(scratch, 'blob');
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       await session.page.click('#download-all');
-      assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+      assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
       await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
       assert.equal(await announced(session.page),
@@ -323,10 +321,10 @@ describe('a zip past 4 GiB', () => {
       });
       await chooseFiles(session.page, samples);
       await waitForRows(session.page, samples.length, 600_000);
-      const download = await watchDownloads(session.page, folder);
+      const downloads = await watchDownloads(session.browser, folder);
       const { growth: grown } = await memoryGrowthDuring(session.browser, async () => {
         await session.page.click('#download-all');
-        assert.equal(await download('orvatel-wave-files.zip'), 'completed');
+        assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       });
       // The entries are read into the same few buffers again and again, so the
       // page holds about what the browser itself needs to read a Blob (some

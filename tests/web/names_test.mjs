@@ -1,9 +1,17 @@
 // The paths inside the zip, without a browser: every name stays inside the
-// folder it is unzipped into and is one that Windows can write, and no two
-// files end up with one path.
+// folder it is unzipped into, is one that Windows can write, shows no other
+// name than its own, and is no longer than 255, and no two files end up with
+// one path.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { cleanPath, uniquePaths } from '../../web/page/names.js';
+
+// A name for a test's title: invisible format characters as escapes, and long
+// runs of one character as a count.
+const shown = (name) => JSON.stringify(name)
+  .replace(/\p{Cf}/gu, (format) => `\\u${format.codePointAt(0).toString(16).padStart(4, '0')}`)
+  .replace(/(.)\1{9,}/gu, (run, one) => `${one}×${[...run].length}`);
+const longest = (path) => Math.max(...path.split('/').map((name) => name.length));
 
 describe('a path inside the zip', () => {
   const CASES = [
@@ -23,14 +31,35 @@ describe('a path inside the zip', () => {
     ['folder. /dots.../x.wav', 'folder/dots/x.wav'],
     ['CON.wav', '_CON.wav'],
     ['aux/lpt1.wav', '_aux/_lpt1.wav'],
+    ['Aux .wav', '_Aux .wav'],
+    ['con  .wav', '_con  .wav'],
+    ['nul . .wav', '_nul . .wav'],
+    ['com\u00b9 .wav', '_com\u00b9 .wav'],
+    ['CONIN$.wav', '_CONIN$.wav'],
+    ['conout$ .wav', '_conout$ .wav'],
+    ['CONOUT$', '_CONOUT$'],
     ['console.wav', 'console.wav'],
+    ['con x.wav', 'con x.wav'],
+    ['conin.wav', 'conin.wav'],
+    ['a\u202egpj.wav', 'agpj.wav'],
+    ['\u200e\u200f\u202a\u202b\u202c\u202d\u2066\u2067\u2068\u2069x.wav', 'x.wav'],
+    ['\u202e/x.wav', 'x.wav'],
+    ['..\uff0f..\uff0fx.wav', '.._.._x.wav'],
+    ['a\u2215b\u2044c\u29f8d.wav', 'a_b_c_d.wav'],
+    [`${'x'.repeat(251)}.wav`, `${'x'.repeat(251)}.wav`],
+    [`${'x'.repeat(300)}.wav`, `${'x'.repeat(251)}.wav`],
+    [`${'d'.repeat(300)}/${'e'.repeat(300)}.wav`, `${'d'.repeat(255)}/${'e'.repeat(251)}.wav`],
+    [`${'\u{1f3b5}'.repeat(150)}.wav`, `${'\u{1f3b5}'.repeat(125)}.wav`],
+    [`${'a'.repeat(254)} b`, 'a'.repeat(254)],
+    [`${'a'.repeat(300)}.wav.`, `${'a'.repeat(251)}.wav`],
+    [`x.${'e'.repeat(300)}`, `x.${'e'.repeat(253)}`],
     ['.hidden.wav', '.hidden.wav'],
     ['ünï cödé ♪.wav', 'ünï cödé ♪.wav'],
     ['', '_'],
     ['/./../', '_'],
   ];
   for (const [given, wanted] of CASES) {
-    test(`${JSON.stringify(given)} becomes ${JSON.stringify(wanted)}`, () => {
+    test(`${shown(given)} becomes ${shown(wanted)}`, () => {
       assert.equal(cleanPath(given), wanted);
     });
   }
@@ -50,12 +79,20 @@ describe('paths that would be the same', () => {
       ['v1.2/take', 'v1.2/take'], ['v1.2/take', 'v1.2/take (2)']],
     ['the same name in two folders is no clash',
       ['a/x.wav', 'b/x.wav'], ['a/x.wav', 'b/x.wav']],
+    ['long names that are one once cut are numbered, cut further to make room',
+      [`${'z'.repeat(300)}.wav`, `${'z'.repeat(299)}.wav`, `k/${'z'.repeat(251)}.wav`, `k/${'Z'.repeat(251)}.wav`]
+        .map(cleanPath),
+      [`${'z'.repeat(251)}.wav`, `${'z'.repeat(247)} (2).wav`,
+        `k/${'z'.repeat(251)}.wav`, `k/${'Z'.repeat(247)} (2).wav`]],
+    ['a long name without an extension takes its number at the end',
+      ['n'.repeat(255), 'n'.repeat(255)], ['n'.repeat(255), `${'n'.repeat(251)} (2)`]],
   ];
   for (const [what, given, wanted] of CASES) {
     test(what, () => {
       const unique = uniquePaths(given);
       assert.deepEqual(unique, wanted);
       assert.equal(new Set(unique.map((path) => path.toLowerCase())).size, unique.length);
+      for (const path of unique) assert.ok(longest(path) <= 255, shown(path));
     });
   }
 });

@@ -1,21 +1,27 @@
 // The page in Debian's Chromium: every row in the console's words, every WAVE
 // file equal to the console program's, Download all, progress while the main
-// thread stays free, no request elsewhere, keyboard and screen-reader use.
+// thread stays free, no request elsewhere (from its workers too, also where the
+// host sends none of the page's headers), keyboard and screen-reader use.
 //
 //   ORVATEL_SITE=build-web/site ORVATEL_PROGRAM=build/orvatel \
 //   ORVATEL_WEB_FIXTURES=build/tests/web/orvatel_web_fixtures node --test tests/web/
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
+import { once } from 'node:events';
 import {
   closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { createRequire } from 'node:module';
+import net from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
-import { chooseFiles, expectFileChooser, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
+import {
+  chooseFiles, dropFiles, expectFileChooser, memoryGrowthDuring, openPage, startPlainServer, waitForRows,
+  watchDownloads,
+} from './browser.mjs';
 import { sparseSample, writeFixtures } from './sample_files.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
@@ -187,16 +193,7 @@ describe('several files in one drop', () => {
     const session = await openPage(site);
     try {
       const dropped = ['format first.iff', 'data first.iff', 'format first.iff', 'not a sample.iff'];
-      const files = dropped.map((name) => ({ name, base64: readFileSync(path.join(fixtures, name)).toString('base64') }));
-      await session.page.evaluate((given) => {
-        const transfer = new DataTransfer();
-        for (const { name, base64 } of given) {
-          const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-          transfer.items.add(new File([bytes], name));
-        }
-        document.querySelector('#drop-zone').dispatchEvent(
-          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-      }, files);
+      await dropFiles(session.page, dropped.map((name) => ({ name, bytes: readFileSync(path.join(fixtures, name)) })));
       await waitForRows(session.page, dropped.length);
       const rows = await readRows(session.page);
       assert.deepEqual(rows.map((row) => row.outcome), dropped.map((name) => consoleRun(name).outcome));
@@ -316,6 +313,73 @@ describe('a large file', () => {
     } finally {
       await session.close();
       rmSync(sample);
+    }
+  });
+});
+
+// Every way a script in the page, its conversion worker or its service worker
+// could reach url; settles once each has been refused or answered.
+function tryToReach(url) {
+  const socket = new Promise((resolve) => {
+    try {
+      const webSocket = new WebSocket(url.replace(/^http/, 'ws'));
+      webSocket.onerror = webSocket.onclose = webSocket.onopen = resolve;
+    } catch {
+      resolve();
+    }
+  });
+  const script = new Promise((resolve) => {
+    try {
+      import(url).then(resolve, resolve);
+    } catch {
+      resolve(); // no import() in a service worker
+    }
+  });
+  return Promise.all([fetch(url).catch(() => {}), socket, script]);
+}
+
+describe('the page\'s policy, wherever it is served', () => {
+  test('with the page\'s headers or none, neither the page nor its workers can reach another address', async () => {
+    const elsewhere = net.createServer((socket) => socket.destroy());
+    let reached = 0;
+    elsewhere.on('connection', () => { reached += 1; });
+    elsewhere.listen(0, '127.0.0.1');
+    await once(elsewhere, 'listening');
+    const url = `http://127.0.0.1:${elsewhere.address().port}/x.js`;
+    const plain = await startPlainServer(site);
+    const session = await openPage(site);
+    try {
+      // web/serve sends the page's headers; Python's http.server sends none, as
+      // many static hosts, so there the page's <meta> policy is all there is.
+      const HOSTS = [
+        { host: 'web/serve', address: session.server.url, serviceWorker: true },
+        { host: 'a plain static server', address: plain.url, serviceWorker: false },
+      ];
+      for (const { host, address, serviceWorker } of HOSTS) {
+        await session.page.goto(address, { waitUntil: 'load' });
+        await withoutSavePicker(session.page);
+        await chooseFiles(session.page, [example]);
+        await waitForRows(session.page, 1);
+        // Download all starts the service worker where it may run, and saves the
+        // zip another way where it may not.
+        const downloads = await watchDownloads(session.browser, path.join(scratch, `policy ${host}`));
+        await session.page.click('#download-all');
+        assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed', host);
+        const serviceWorkers = session.browser.targets()
+          .filter((target) => target.type() === 'service_worker' && target.url().startsWith(address));
+        assert.equal(serviceWorkers.length, serviceWorker ? 1 : 0, host);
+        assert.equal(session.page.workers().length, 1, `${host}: the conversion worker`);
+        const contexts = [session.page, ...session.page.workers(),
+          ...await Promise.all(serviceWorkers.map((target) => target.worker()))];
+        for (const context of contexts) await context.evaluate(tryToReach, url);
+        // A request that got through may land a moment after its refusal is seen.
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        assert.equal(reached, 0, host);
+      }
+    } finally {
+      await session.close();
+      await plain.close();
+      elsewhere.close();
     }
   });
 });

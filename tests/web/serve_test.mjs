@@ -1,8 +1,10 @@
 // The page's local server (web/serve.mjs), asked as a hostile page or client
 // would: raw requests on 127.0.0.1 with the exact path and Host header written
-// out, against a scratch site with hidden files, links out of it and a file that
-// cannot be read. The server runs in a child process so that a crash shows as a
-// refused connection and its open files can be read from /proc.
+// out, against a scratch site with hidden files, links out of it and to hidden
+// files in it, and a file that cannot be read; and clients that hold on to
+// their connections or open too many. The server runs in a child process so
+// that a crash shows as a refused connection and its open files can be read
+// from /proc.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
@@ -12,7 +14,8 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { LIMITS } from '../../web/serve.mjs';
 
 const SERVE = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
 const GiB = 2 ** 30;
@@ -22,9 +25,13 @@ const NOBODY = 65534;
 const asRoot = process.getuid?.() === 0;
 
 // Starts the server (program: web/serve.mjs or a copy of it) on site with a
-// free port; resolves once it listens.
-async function serve(site, { program = SERVE, ...options } = {}) {
-  const child = spawn(process.execPath, [program, site, '0'], { stdio: ['ignore', 'pipe', 'pipe'], ...options });
+// free port, with its own limits or those given; resolves once it listens.
+async function serve(site, { program = SERVE, limits, ...options } = {}) {
+  const started = `import { startServer } from ${JSON.stringify(pathToFileURL(program).href)};
+    const { url } = await startServer(process.argv[1], 0, ${JSON.stringify(limits)});
+    console.log(\`serving at \${url}\`);`;
+  const args = limits ? ['--input-type=module', '-e', started, site] : [program, site, '0'];
+  const child = spawn(process.execPath, args, { stdio: ['ignore', 'pipe', 'pipe'], ...options });
   let output = '';
   child.stdout.on('data', (chunk) => { output += chunk; });
   child.stderr.on('data', (chunk) => { output += chunk; });
@@ -75,22 +82,43 @@ function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}` } = {}) 
   });
 }
 
+// What each of the server's open descriptors points at.
+async function descriptorLinks(pid) {
+  const folder = `/proc/${pid}/fd`;
+  return Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => '')));
+}
+
 // The server's open descriptors that point at file.
 async function openDescriptors(pid, file) {
-  const folder = `/proc/${pid}/fd`;
-  const links = await Promise.all((await readdir(folder)).map((fd) => readlink(path.join(folder, fd)).catch(() => null)));
-  return links.filter((link) => link === file).length;
+  return (await descriptorLinks(pid)).filter((link) => link === file).length;
+}
+
+// The server's open sockets: the one it listens on, one per connection, and
+// those its standard streams are made of.
+async function openSockets(pid) {
+  return (await descriptorLinks(pid)).filter((link) => link.startsWith('socket:')).length;
+}
+
+// Waits (ten seconds at most) until count() is wanted, and returns its last value.
+async function settled(count, wanted = 0) {
+  let now = await count();
+  for (let tries = 0; now !== wanted && tries < 200; tries += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    now = await count();
+  }
+  return now;
 }
 
 // Waits (ten seconds at most) for the server to close its descriptors on file,
 // and returns how many are still open.
-async function settledDescriptors(pid, file) {
-  let open = await openDescriptors(pid, file);
-  for (let tries = 0; open > 0 && tries < 200; tries += 1) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    open = await openDescriptors(pid, file);
-  }
-  return open;
+const settledDescriptors = (pid, file) => settled(() => openDescriptors(pid, file));
+
+// A connection that has not said anything yet.
+function connected(port) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
+    socket.once('error', reject);
+  });
 }
 
 // Starts downloading target, reads the status line and some of the body, and
@@ -140,6 +168,7 @@ describe('requests to the server', () => {
     'sub/page.txt': 'a page below\n',
     'sub/.hidden': 'hidden\n',
     '.git/config': '[core]\n',
+    '.hidden/x': 'in a hidden folder\n',
     'a/b.txt': 'b\n',
   };
 
@@ -157,6 +186,10 @@ describe('requests to the server', () => {
     await symlink(outside, path.join(site, 'out'));
     await symlink(path.join(outside, 'secret.txt'), path.join(site, 'secret.txt'));
     await symlink('sub', path.join(site, 'alias'));
+    // Links inside the site to what is hidden there.
+    await symlink('.hidden/x', path.join(site, 'tohidden.txt'));
+    await symlink('.hidden', path.join(site, 'tohiddenfolder'));
+    await symlink('sub/.hidden', path.join(site, 'hidden.txt'));
     // A FIFO named like a script: opening it for reading must not wait for a writer.
     execFileSync('mkfifo', [path.join(site, 'fifo.js')]);
     server = await serve(site);
@@ -189,6 +222,9 @@ describe('requests to the server', () => {
     { name: 'an absolute URL', target: 'http://127.0.0.1/x', status: 404 },
     { name: 'a link to a folder outside', target: '/out/secret.txt', status: 404 },
     { name: 'a link to a file outside', target: '/secret.txt', status: 404 },
+    { name: 'a link to a file in a hidden folder', target: '/tohidden.txt', status: 404 },
+    { name: 'a link to a hidden folder', target: '/tohiddenfolder/x', status: 404 },
+    { name: 'a link to a hidden file', target: '/hidden.txt', status: 404 },
     { name: 'a missing file', target: '/missing.html', status: 404 },
     { name: 'a folder', target: '/sub', status: 404 },
     { name: 'a FIFO', target: '/fifo.js', status: 404 },
@@ -232,10 +268,12 @@ describe('a file the server cannot read', () => {
     // folder nobody cannot enter.
     let asNobody = {};
     if (asRoot) {
-      const program = path.join(scratch, 'serve.mjs');
-      await copyFile(SERVE, program);
-      await chmod(program, 0o644);
-      asNobody = { program, uid: NOBODY, gid: NOBODY };
+      // The server with the module it imports.
+      for (const file of ['serve.mjs', 'page_policy.mjs']) {
+        await copyFile(path.join(path.dirname(SERVE), file), path.join(scratch, file));
+        await chmod(path.join(scratch, file), 0o644);
+      }
+      asNobody = { program: path.join(scratch, 'serve.mjs'), uid: NOBODY, gid: NOBODY };
     }
     const server = await serve(site, asNobody);
     t.after(() => server.stop());
@@ -308,5 +346,78 @@ describe('a file that shrinks while it streams', () => {
     });
     assert.equal(rest.other, false, 'the connection went on after the short response');
     assert.ok(rest.length < GiB, `${rest.length} bytes`);
+  });
+});
+
+describe('clients that hold on to the server', () => {
+  let site;
+  let big;
+  before(async () => {
+    site = path.join(scratch, 'holding-site');
+    big = path.join(site, 'big.bin');
+    await mkdir(site);
+    await writeFile(path.join(site, 'index.html'), 'served\n');
+    await writeFile(big, '');
+    await truncate(big, GiB);
+  });
+
+  // Ways to hold a connection without letting its request finish; each
+  // resolves to the client's socket.
+  const HOLDS = [
+    { name: 'stops reading a download', hold: async (port) => (await startDownload(port, '/big.bin')).socket },
+    { name: 'connects and says nothing', hold: connected },
+    {
+      name: 'stops halfway through its request',
+      hold: async (port) => {
+        const socket = await connected(port);
+        socket.write('GET /big.bin HTTP/1.1\r\nHo');
+        return socket;
+      },
+    },
+    {
+      name: 'sends a header a byte at a time without end',
+      hold: async (port) => {
+        const socket = await connected(port);
+        socket.write(`GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\nX-Long: `);
+        const trickle = setInterval(() => socket.write('x'), 100);
+        socket.once('close', () => clearInterval(trickle));
+        return socket;
+      },
+    },
+  ];
+
+  // The server closes a connection once nothing has moved for a second here.
+  for (const { name, hold } of HOLDS) {
+    test(`a client that ${name} is cut off, and the file it asked for is closed`, async (t) => {
+      const server = await serve(site, { limits: { idleFor: 1000 } });
+      t.after(() => server.stop());
+      const listening = await openSockets(server.child.pid);
+      const socket = await hold(server.port);
+      t.after(() => socket.destroy());
+      socket.on('error', () => {});
+      const sockets = () => openSockets(server.child.pid);
+      assert.equal(await settled(sockets, listening + 1), listening + 1);
+      assert.equal(await settled(sockets, listening), listening);
+      assert.equal(await settledDescriptors(server.child.pid, big), 0);
+    });
+  }
+
+  test('past its bound of connections, one more is closed unanswered, and served once others close', async (t) => {
+    const server = await serve(site);
+    t.after(() => server.stop());
+    const listening = await openSockets(server.child.pid);
+    // Clients that connect and wait, more than the bound; the server keeps the
+    // first ones open as long as they may idle, and drops the rest.
+    const held = [];
+    t.after(() => held.forEach((socket) => socket.destroy()));
+    for (let i = 0; i < LIMITS.connections + 10; i += 1) held.push(await connected(server.port));
+    assert.equal(await settled(() => openSockets(server.child.pid), listening + LIMITS.connections),
+      listening + LIMITS.connections);
+    await assert.rejects(ask(server.port, '/index.html'));
+    for (const socket of held) socket.destroy();
+    assert.equal(await settled(() => openSockets(server.child.pid), listening), listening);
+    const next = await ask(server.port, '/index.html');
+    assert.equal(next.status, 200);
+    assert.equal(next.body, 'served\n');
   });
 });

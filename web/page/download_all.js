@@ -9,7 +9,9 @@ import { makeZip } from 'client-zip';
 const SERVICE_WORKER = new URL('./download_service_worker.js', import.meta.url);
 const WORKER_WAIT = 10_000; // for the service worker to start, and to take the download
 const DOWNLOAD_WAIT = 30_000; // for the browser to start reading the download
+const PULL_WAIT = 30_000; // for the browser to ask for the next part of it
 const KEEP_ALIVE_EVERY = 10_000;
+const KEEP_OPEN = 'Keep this page open until it is complete.';
 
 // A WAVE file whose bytes could not be read: its Blob is read from the sample
 // file, which changed or went away on disk since it was chosen.
@@ -18,6 +20,14 @@ export class UnreadableEntryError extends Error {
     super(`${label} could not be read (${cause?.message ?? cause})`, { cause });
     this.name = 'UnreadableEntryError';
     this.label = label;
+  }
+}
+
+// The browser stopped reading the zip's download before it was whole.
+export class StalledDownloadError extends Error {
+  constructor(ms) {
+    super(`the browser stopped reading it for ${ms / 1000} seconds (its download failed or was stopped)`);
+    this.name = 'StalledDownloadError';
   }
 }
 
@@ -114,7 +124,7 @@ async function saveToChosenFile(entries, fileName, announce) {
     return null; // refused here (no user gesture left, a policy): the next way
   }
   const writable = await handle.createWritable();
-  announce(`Saving the zip file to ${handle.name}.`);
+  announce(`Saving the zip file to ${handle.name}. ${KEEP_OPEN}`);
   const writer = writable.getWriter();
   try {
     await writeZip(entries, (chunk) => writer.write(chunk));
@@ -186,59 +196,85 @@ async function downloadThroughServiceWorker(entries, fileName, announce) {
   const worker = await downloadWorker();
   if (!worker) return null;
   const { port1: port, port2 } = new MessageChannel();
-  const id = crypto.randomUUID();
-  const ready = nextMessage(port, 'ready', WORKER_WAIT);
-  worker.postMessage({ type: 'zip-download', id, name: fileName }, [port2]);
-  if (!(await ready)) {
+  // The worker fails the download as soon as it hears that the page is gone,
+  // rather than keep the browser waiting for bytes that will never come.
+  const goneAway = () => port.postMessage({ type: 'error', message: 'the page was closed' });
+  window.addEventListener('pagehide', goneAway);
+  try {
+    const id = crypto.randomUUID();
+    const ready = nextMessage(port, 'ready', WORKER_WAIT);
+    worker.postMessage({ type: 'zip-download', id, name: fileName }, [port2]);
+    if (!(await ready)) {
+      // Should the worker take the download late, it forgets it at once.
+      port.postMessage({ type: 'error', message: 'the page stopped waiting' });
+      return null;
+    }
+    const firstPull = nextMessage(port, 'pull', DOWNLOAD_WAIT);
+    const link = document.createElement('a');
+    link.href = new URL(`download/${id}`, SERVICE_WORKER).href;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    if (!(await firstPull)) throw new Error('the browser did not start the download');
+    announce(`Writing the zip file as ${fileName} into the browser's downloads. ${KEEP_OPEN}`);
+    const keepAlive = setInterval(() => worker.postMessage({ type: 'keep-alive' }), KEEP_ALIVE_EVERY);
+    try {
+      const outcome = await answerPulls(entries, port);
+      return outcome.downloaded ? { downloaded: fileName } : outcome;
+    } finally {
+      clearInterval(keepAlive);
+    }
+  } catch (error) {
+    // The browser marks the download failed rather than keeping a zip that looks whole.
+    port.postMessage({ type: 'error', message: error.message });
+    throw error;
+  } finally {
+    window.removeEventListener('pagehide', goneAway);
     port.close();
-    return null;
   }
-  const firstPull = nextMessage(port, 'pull', DOWNLOAD_WAIT);
-  const link = document.createElement('a');
-  link.href = new URL(`download/${id}`, SERVICE_WORKER).href;
-  link.hidden = true;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  if (!(await firstPull)) {
-    port.close();
-    throw new Error('the browser did not start the download');
-  }
-  announce(`Downloading the zip file as ${fileName}: the browser's downloads show it.`);
-  const keepAlive = setInterval(() => worker.postMessage({ type: 'keep-alive' }), KEEP_ALIVE_EVERY);
+}
+
+// Answers the browser's pulls, which the worker passes on, with the zip's
+// chunks: { downloaded: true } once the last has gone, or { cancelled }. The
+// first pull has come already. A pull that does not come within PULL_WAIT ends
+// it: the browser has stopped reading (the worker was stopped, or the download
+// failed or waits), and the page would otherwise wait for good.
+async function answerPulls(entries, port) {
   const buffers = new ChunkBuffers();
   const reader = zipStream(entries, buffers).getReader();
+  let stalled;
+  let finished = false;
   try {
     return await new Promise((resolve, reject) => {
       const send = async () => {
+        clearTimeout(stalled);
         try {
           const { done, value } = await reader.read();
           if (done) {
+            finished = true;
             port.postMessage({ type: 'end' });
-            resolve({ downloaded: fileName });
-          } else {
-            // The message holds a copy, so the buffer can be read into again.
-            port.postMessage({ type: 'chunk', chunk: value });
-            buffers.giveBack(value);
+            resolve({ downloaded: true });
+            return;
           }
+          // The message holds a copy, so the buffer can be read into again.
+          port.postMessage({ type: 'chunk', chunk: value });
+          buffers.giveBack(value);
+          stalled = setTimeout(() => reject(new StalledDownloadError(PULL_WAIT)), PULL_WAIT);
         } catch (error) {
-          // The browser marks the download failed rather than keeping a zip that looks whole.
-          port.postMessage({ type: 'error', message: error.message });
           reject(error);
         }
       };
       port.onmessage = ({ data }) => {
         if (data?.type === 'pull') send();
-        else if (data?.type === 'cancel') {
-          reader.cancel().catch(() => {});
-          resolve({ cancelled: true });
-        }
+        else if (data?.type === 'cancel') resolve({ cancelled: true });
       };
       send(); // the first pull came before this listener
     });
   } finally {
-    clearInterval(keepAlive);
-    port.close();
+    clearTimeout(stalled);
+    port.onmessage = null;
+    if (!finished) reader.cancel().catch(() => {});
   }
 }
 
@@ -278,7 +314,9 @@ export async function downloadAll(entries, fileName, announce) {
       announce('Download all was cancelled; nothing was saved.');
     }
   } catch (error) {
-    if (error instanceof UnreadableEntryError) {
+    if (error instanceof StalledDownloadError) {
+      announce(`The zip file is incomplete: ${error.message}. Download all again to make it anew.`);
+    } else if (error instanceof UnreadableEntryError) {
       announce(`The zip file is incomplete: ${error.label} could not be read; its sample file ` +
         'changed or went away since it was chosen. Choose that sample file again, then Download all again.');
     } else {

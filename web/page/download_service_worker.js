@@ -5,36 +5,46 @@
 // worker were not here.
 const ADDRESS = 'download/';
 const UNCLAIMED_FOR = 60_000; // an address not asked for within a minute is forgotten
+const ANSWER_WAIT = 20_000; // a page that leaves a pull unanswered this long is taken as gone
 const ID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 
-const announced = new Map(); // id -> { name, port }
+// Every download from its announcement until it ends, by id. However it ends
+// (whole, failed, cancelled by the browser, the page gone), it leaves this map,
+// its port is closed and its stream holds nothing more.
+const downloads = new Map();
 
+// This worker's policy comes only from the headers its script was served with.
+// Served without them it would run with no policy at all, so it stops before
+// it handles anything: its registration fails, and the page saves its zip
+// another way. The page's policy forbids compiling strings, which is how its
+// presence shows.
+function underPolicy() {
+  try {
+    new Function('');
+    return false;
+  } catch {
+    return true;
+  }
+}
+if (!underPolicy()) throw new Error('served without the page\'s Content-Security-Policy');
 
 self.addEventListener('message', (event) => {
   const { data, ports } = event;
   // The page also sends "keep-alive" while a download runs, which needs no answer:
   // the message alone keeps this worker from being stopped as idle.
-  if (data?.type !== 'zip-download' || !ID.test(data.id) || ports.length !== 1) return;
-  const [port] = ports;
-  announced.set(data.id, { name: data.name, port });
-  setTimeout(() => {
-    if (announced.get(data.id)?.port === port) {
-      announced.delete(data.id);
-      port.close();
-    }
-  }, UNCLAIMED_FOR);
-  port.postMessage({ type: 'ready' });
+  if (data?.type !== 'zip-download' || !ID.test(data.id) || ports.length !== 1 || downloads.has(data.id)) return;
+  const download = new Download(data.id, data.name, ports[0]);
+  downloads.set(data.id, download);
+  download.port.postMessage({ type: 'ready' });
 });
 
 self.addEventListener('fetch', (event) => {
   const base = new URL(ADDRESS, self.registration.scope);
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== base.origin || !url.pathname.startsWith(base.pathname)) return;
-  const id = url.pathname.slice(base.pathname.length);
-  const download = announced.get(id);
-  if (!download) return;
-  announced.delete(id);
-  event.respondWith(new Response(bytesFrom(download.port), {
+  const download = downloads.get(url.pathname.slice(base.pathname.length));
+  if (!download || download.claimed) return;
+  event.respondWith(new Response(download.bytes(), {
     headers: {
       'Content-Type': 'application/zip',
       'Content-Disposition': attachment(download.name),
@@ -51,36 +61,78 @@ function attachment(name) {
   return `attachment; filename="${plain}"`;
 }
 
-// The page's bytes as the browser asks for them: one chunk per request, so
-// that neither side ever holds more than a chunk or two.
-function bytesFrom(port) {
-  let answer = null;
-  port.onmessage = ({ data }) => {
-    const take = answer;
-    answer = null;
-    take?.(data);
-  };
-  return new ReadableStream({
-    pull(controller) {
-      return new Promise((resolve) => {
-        answer = (data) => {
-          if (data?.type === 'chunk' && data.chunk instanceof Uint8Array) {
-            controller.enqueue(data.chunk);
-          } else if (data?.type === 'end') {
-            controller.close();
-            port.close();
-          } else {
-            controller.error(new Error(data?.message ?? 'the page stopped writing the zip'));
-            port.close();
-          }
-          resolve();
-        };
-        port.postMessage({ type: 'pull' });
-      });
-    },
-    cancel() {
-      port.postMessage({ type: 'cancel' });
-      port.close();
-    },
-  });
+// One download and the page's port it reads from. The page answers each pull
+// with a chunk, the end, or an error; it may send an error at any time (it
+// sends one when it goes away), and then the stream fails, so that the browser
+// marks the download failed instead of waiting for bytes that will never come.
+class Download {
+  constructor(id, name, port) {
+    this.id = id;
+    this.name = name;
+    this.port = port;
+    this.claimed = false;
+    this.controller = null;
+    this.answered = null; // settles the pull that waits for the page
+    this.timer = setTimeout(() => this.end(new Error('the download was not asked for')), UNCLAIMED_FOR);
+    port.onmessage = ({ data }) => this.heard(data);
+    // Where the browser tells that the page's end of the port is gone.
+    port.addEventListener('close', () => this.end(new Error('the page went away')));
+  }
+
+  // The page's bytes as the browser asks for them: one chunk per request, so
+  // that neither side ever holds more than a chunk or two.
+  bytes() {
+    this.claimed = true;
+    clearTimeout(this.timer);
+    return new ReadableStream({
+      start: (controller) => {
+        this.controller = controller;
+      },
+      pull: () => new Promise((resolve) => {
+        this.answered = resolve;
+        this.timer = setTimeout(() => this.end(new Error('the page stopped answering')), ANSWER_WAIT);
+        this.port.postMessage({ type: 'pull' });
+      }),
+      cancel: () => {
+        this.port.postMessage({ type: 'cancel' });
+        this.end();
+      },
+    });
+  }
+
+  heard(data) {
+    if (data?.type === 'chunk' && data.chunk instanceof Uint8Array && this.answered) {
+      clearTimeout(this.timer);
+      this.controller.enqueue(data.chunk);
+      this.settle();
+    } else if (data?.type === 'end' && this.answered) {
+      this.controller.close();
+      this.end();
+    } else {
+      this.end(new Error(data?.message ?? 'the page stopped writing the zip'));
+    }
+  }
+
+  settle() {
+    const answered = this.answered;
+    this.answered = null;
+    answered?.();
+  }
+
+  // Ends the download, with error unless it ended whole; the first call counts.
+  end(error) {
+    if (downloads.get(this.id) !== this) return;
+    downloads.delete(this.id);
+    clearTimeout(this.timer);
+    if (error) {
+      try {
+        this.controller?.error(error);
+      } catch {
+        // Already closed or errored.
+      }
+    }
+    this.settle();
+    this.port.onmessage = null;
+    this.port.close();
+  }
 }

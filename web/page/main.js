@@ -3,6 +3,7 @@
 import { droppedFiles, isWanted } from './dropped_files.js';
 import { downloadAll as saveZip } from './download_all.js';
 import { cleanPath, uniquePaths, waveName } from './names.js';
+import { pagePolicyWorker } from './page_policy_worker.js';
 import { ResultRow } from './result_row.js';
 import { pausePictures, resumePictures } from './waveform.js';
 
@@ -22,7 +23,7 @@ function announce(text) {
 }
 
 function startWorker() {
-  worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
+  worker = pagePolicyWorker(new URL('./worker.js', import.meta.url));
   worker.onmessage = ({ data }) => handleMessage(data);
   worker.onerror = (event) => {
     event.preventDefault();

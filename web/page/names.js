@@ -9,14 +9,37 @@ export function waveName(sampleName) {
 
 // Control characters (C0, DEL, C1), the backslash, and what Windows forbids in a name.
 const UNSAFE = /[\u0000-\u001f\u007f-\u009f\\<>:"|?*]/g;
-// Names Windows keeps for devices, with any extension.
-const DEVICE = /^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³])(\.|$)/i;
+// Signs drawn like a slash, which would let a name look like a path.
+const SLASHES = /[\uff0f\u2215\u2044\u29f8]/g;
+// Marks and controls that change the direction text is shown in, so that a
+// name can show another extension than its own ("a\u202egpj.wav").
+const DIRECTION = /[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
+// Names Windows keeps for devices, with any extension, and with blanks before it.
+const DEVICE = /^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³]|conin\$|conout\$) *(\.|$)/i;
+// The longest name Windows and most file systems take, in UTF-16 units.
+const LONGEST = 255;
+
+// name with mark put before its extension, cut so that the whole is no longer
+// than LONGEST: the cut falls in the stem and never splits a character. An
+// extension too long to keep whole is cut with the rest.
+function fitted(name, mark = '') {
+  const dot = name.lastIndexOf('.');
+  let [stem, extension] = dot > 0 ? [name.slice(0, dot), name.slice(dot)] : [name, ''];
+  if (extension.length + mark.length >= LONGEST) [stem, extension] = [name, ''];
+  let room = LONGEST - mark.length - extension.length;
+  if (stem.length > room && /[\ud800-\udbff]/.test(stem[room - 1])) room -= 1;
+  return `${stem.slice(0, room)}${mark}${extension}`;
+}
+
+// Without the dots and blanks at its end, which Windows drops.
+const trimmed = (name) => name.replace(/[. ]+$/, '');
 
 // One folder or file name as every unzipper writes it where it belongs: unsafe
-// characters become "_", trailing dots and blanks go (Windows drops them), and a
+// characters and lookalike slashes become "_", direction controls go, trailing
+// dots and blanks go (also where a cut leaves some), a long name is cut, and a
 // device name gets a "_" in front. Empty when nothing is left ("", ".", "..").
 function cleanSegment(segment) {
-  const cleaned = segment.replace(UNSAFE, '_').replace(/[. ]+$/, '');
+  const cleaned = trimmed(fitted(trimmed(segment.replace(DIRECTION, '').replace(UNSAFE, '_').replace(SLASHES, '_'))));
   return DEVICE.test(cleaned) ? `_${cleaned}` : cleaned;
 }
 
@@ -27,11 +50,11 @@ export function cleanPath(path) {
   return segments.length > 0 ? segments.join('/') : '_';
 }
 
-// Where the " (2)" goes: before the extension of the last name, if it has one.
+// Where the " (2)" goes: before the extension of the last name, if it has one,
+// which is cut to make room where it would grow too long.
 function numbered(path, n) {
-  const dot = path.lastIndexOf('.');
-  const at = dot > path.lastIndexOf('/') + 1 ? dot : path.length;
-  return `${path.slice(0, at)} (${n})${path.slice(at)}`;
+  const last = path.lastIndexOf('/') + 1;
+  return `${path.slice(0, last)}${fitted(path.slice(last), ` (${n})`)}`;
 }
 
 // The path of each WAVE file inside the zip: a number where two files would
