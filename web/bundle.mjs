@@ -1,11 +1,14 @@
 // Puts the page together in one folder of static files: the page's own files,
 // its script with the zip library bundled in, the service worker that answers
-// its zip downloads, and the WebAssembly core.
+// its zip downloads, the WebAssembly core, the license with the licenses of the
+// npm packages bundled in, and the SHA-256 sums of all of them.
 //   node web/bundle.mjs <folder of the core's build> <site folder>
-import { cp, mkdir, rm } from 'node:fs/promises';
+import { cp, mkdir, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
+import { writeChecksums } from './site_checksums.mjs';
+import { thirdPartyNotices } from './third_party_notices.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [coreFolder, site] = process.argv.slice(2);
@@ -16,7 +19,8 @@ if (!coreFolder || !site) {
 
 await rm(site, { recursive: true, force: true });
 await mkdir(site, { recursive: true });
-await build({
+const bundled = await build({
+  absWorkingDir: here,
   entryPoints: [path.join(here, 'page/main.js')],
   outfile: path.join(site, 'app.js'),
   bundle: true,
@@ -25,6 +29,7 @@ await build({
   target: 'es2022',
   legalComments: 'eof',
   logLevel: 'warning',
+  metafile: true,
 });
 for (const file of ['index.html', 'style.css', 'worker.js', 'page_fs.js', 'download_service_worker.js']) {
   await cp(path.join(here, 'page', file), path.join(site, file));
@@ -33,4 +38,8 @@ await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.s
 for (const file of ['orvatel_core.js', 'orvatel_core.wasm']) {
   await cp(path.join(coreFolder, file), path.join(site, file));
 }
+await cp(path.join(here, '../LICENSE'), path.join(site, 'LICENSE.txt'));
+const bundledFiles = Object.keys(bundled.metafile.inputs).map((input) => path.join(here, input));
+await writeFile(path.join(site, 'THIRD-PARTY-NOTICES.txt'), await thirdPartyNotices(bundledFiles));
+await writeChecksums(site);
 console.log(`page built in ${site}`);

@@ -1,6 +1,7 @@
-# The Debian package: build it with CPack in its own build folder, check its
-# declared dependencies, install it with apt, use the installed program, manual
-# page and completion, then remove it and check that nothing of it is left.
+# The Debian package: build it with CPack in its own build folder, check it with
+# lintian and hardening-check and its declared dependencies, install it with
+# apt, use the installed program, manual page and completion, then remove it
+# and check that nothing of it is left.
 set -euo pipefail
 source scripts/skip-if-orvatel-installed
 source_dir=$PWD
@@ -17,6 +18,7 @@ rm -f "$build"/orvatel_*.deb
 deb=$(echo "$build"/orvatel_*.deb)
 echo "built $deb"
 dpkg-deb -f "$deb" Package Version Architecture Section Depends
+(cd "$build" && sha256sum -c SHA256SUMS)
 
 work=$(mktemp -d)
 installed_by_us=0
@@ -28,6 +30,8 @@ trap cleanup EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+bash "$checks/check-debian-checks.sh" "$deb" || fail "lintian or hardening-check"
 
 # Every library that a program or module in the package links against directly
 # comes from a package named in Depends.
