@@ -35,7 +35,10 @@ checked=0
 while IFS= read -r -d '' file; do
   [[ $(file -b "$file") == ELF* ]] || continue
   checked=$((checked + 1))
-  hardening-check --nocfprotection "$file" | sed "s|$work/root||" || fail "hardening-check: ${file#"$work/root"}"
+  # Its disassembler knows only this machine: another's code gets a line on
+  # standard error, and stack-clash protection stays "unknown", which passes.
+  hardening-check --nocfprotection "$file" 2> >(grep -v "can't disassemble" >&2) | sed "s|$work/root||" ||
+    fail "hardening-check: ${file#"$work/root"}"
   if [[ -n $landing_pad ]] && (($(objdump -d "$file" | grep -c "\s$landing_pad\s*$") == 0)); then
     fail "${file#"$work/root"} has no $landing_pad landing pads: not built with -fcf-protection"
   fi
