@@ -13,11 +13,14 @@
 # are asked for where a compiler does not.
 #
 # Sanitizer builds keep their own runtime's checks instead of glibc's fortified
-# functions, which hide accesses from AddressSanitizer. The page's WebAssembly
-# has none of these. On Windows (MinGW-w64) the stack protector comes from
-# libssp, linked statically like the rest of the runtime.
+# functions, which hide accesses from AddressSanitizer.
+#
+# Not elsewhere: the page's WebAssembly has none of these. On Windows the
+# program has ASLR (high-entropy) and NX from MinGW-w64's defaults; its stack
+# protector would come from libssp, whose start-up code seeds the canary with
+# CryptGenRandom, so every start would load ADVAPI32.dll and what it pulls in.
 option(ORVATEL_HARDENING "Build with the stack protector, fortified functions, RELRO and BIND_NOW" ON)
-if(NOT ORVATEL_HARDENING OR EMSCRIPTEN)
+if(NOT ORVATEL_HARDENING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR EMSCRIPTEN)
   return()
 endif()
 
@@ -34,19 +37,6 @@ function(orvatel_add_supported_compile_options)
     endif()
   endforeach()
 endfunction()
-
-if(MINGW)
-  check_linker_flag(CXX -fstack-protector-strong ORVATEL_HAS_STACK_PROTECTOR_LINKED)
-  if(ORVATEL_HAS_STACK_PROTECTOR_LINKED)
-    add_compile_options(-fstack-protector-strong)
-    add_link_options(-fstack-protector-strong)
-    set(ORVATEL_STACK_PROTECTED ON)
-  endif()
-  return()
-endif()
-if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  return()
-endif()
 
 orvatel_add_supported_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection)
 if(NOT ORVATEL_SANITIZE)

@@ -6,6 +6,10 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT CPACK_ORVATEL_SOURCE_DATE_EPOCH ST
   set(ENV{SOURCE_DATE_EPOCH} ${CPACK_ORVATEL_SOURCE_DATE_EPOCH})
 endif()
 
+# A zip file stores its entries' times as local time: the same for everyone
+# only in one time zone.
+set(ENV{TZ} UTC)
+
 # A Debian package cannot be made for a machine that has no name in Debian's
 # words (see debian_package.cmake).
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_ORVATEL_UNNAMED_MACHINE)

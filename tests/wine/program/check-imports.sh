@@ -10,13 +10,11 @@
 # - It is a console program in both modes, and its manifest asks for the
 #   common controls of version 6.
 # - It is loaded at a random address, anywhere in the 64-bit space (ASLR with
-#   high entropy), its data never runs as code (NX), and, when built with the
-#   stack protector (STACK_PROTECTED 1), it checks its frames' canaries with
-#   libssp's functions, linked in: no DLL of it is imported (see above).
+#   high entropy), and its data never runs as code (NX).
 #
-#   check-imports.sh OBJDUMP PROGRAM.exe STACK_PROTECTED
+#   check-imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
-objdump=$1 program=$2 stack_protected=$3
+objdump=$1 program=$2
 loaded_at_start=(KERNEL32.dll USER32.dll GDI32.dll msvcrt.dll)
 readonly dependent_load_flags_offset=$((0x4E)) system32_only=0800
 
@@ -38,10 +36,6 @@ grep -Eq '^Subsystem\s+00000003' <<<"$headers" || { echo "FAILED: $program is no
 for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
   grep -Eq "^\s+$flag\s*$" <<<"$headers" || { echo "FAILED: $program is built without $flag"; status=1; }
 done
-if ((stack_protected)); then
-  (($("$objdump" -t "$program" | grep -c '__stack_chk_fail$') > 0)) ||
-    { echo "FAILED: $program holds no __stack_chk_fail: not built with the stack protector"; status=1; }
-fi
 
 # The load configuration's directory entry, and the two bytes of the field in
 # the image (a little-endian 16-bit number).
