@@ -11,11 +11,13 @@ import { writeChecksums } from './site_checksums.mjs';
 import { thirdPartyNotices } from './third_party_notices.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [coreFolder, site] = process.argv.slice(2);
-if (!coreFolder || !site) {
+if (process.argv.length !== 4) {
   console.error('usage: node web/bundle.mjs <core folder> <site folder>');
   process.exit(2);
 }
+// esbuild works in this folder, so that no path of the checkout's enters the
+// bundle; the folders given are taken from where the command runs.
+const [coreFolder, site] = process.argv.slice(2).map((folder) => path.resolve(folder));
 
 await rm(site, { recursive: true, force: true });
 await mkdir(site, { recursive: true });
