@@ -49,5 +49,6 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
 set(CPACK_ORVATEL_OBJCOPY ${CMAKE_OBJCOPY})
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/drop_comment_sections.cmake)
+list(PREPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/ar_member_modes.cmake)
 
 include(CPack)
