@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Turns what bench/run measured into a summary table, a CSV of ratios, the
-chart's data file and the verdict on each target. Usage: summarize.py RESULTS_DIR"""
+"""Turns what bench/run measured into its summaries, a CSV of ratios, the chart's
+data file and the verdict on each target: summary.md holds the fixtures, peak
+memory, the marker search, the targets and block sharing; library.md the library
+case, which docs/benchmarks.md shows in a table of its own.
+Usage: summarize.py RESULTS_DIR"""
 import csv
 import json
 import statistics
@@ -98,8 +101,8 @@ def main() -> None:
             out.write(kind + " " + " ".join(f"{v:.4f}" for v in walls + cpus)
                       + f" {cp['wall'] * 1000:.1f} {cp['cpu'] * 1000:.1f}\n")
 
-    lines = [f"Measured {machine['date']} on {machine['cores']} cores ({machine['cpu']}, Linux {machine['kernel']}, "
-             f"load {machine['load']} at the start){' — quick mode, small fixtures' if machine['quick'] == 'true' else ''}.",
+    lines = [f"Load average {machine['load']} at the start"
+             f"{'; quick mode, small fixtures' if machine['quick'] == 'true' else ''}.",
              "",
              "| Fixture | cp | orvatel | SoX | naive | orvatel ÷ cp | orvatel ÷ SoX | orvatel ÷ naive |",
              "|---|---:|---:|---:|---:|---:|---:|---:|"]
@@ -117,20 +120,25 @@ def main() -> None:
               + "). Ratios are wall / CPU; CPU is user + system, hyperfine's mean.",
               ""]
 
+    # The library case, on its own: the document gives it a table of its own.
     gib = int(machine["library_bytes"]) / 2**30
-    lines += ["| Library, whole folder on every core | cp -v | orvatel | orvatel ÷ cp |", "|---|---:|---:|---:|",
-              f"| {library_files} files, {gib:.2f} GiB: wall time | {seconds_text(library['cp']['wall'])} | "
-              f"{seconds_text(library['orvatel']['wall'])} | {ratio(library_ratio['wall'])} |",
-              f"| files per second | {library_files / library['cp']['wall']:.0f} | "
-              f"{library_files / library['orvatel']['wall']:.0f} | |",
-              f"| CPU time, user + system of every process | {seconds_text(library['cp']['cpu'])} | "
-              f"{seconds_text(library['orvatel']['cpu'])} | {ratio(library_ratio['cpu'])} |",
-              "",
-              f"The README's `find … | xargs -0 -n 1 -P \"$(nproc)\"` recipe over {machine['cores']} cores, with "
-              "`cp -v` in orvatel's place for cp (the same `grep -q` on its line); medians over "
-              f"{library['orvatel']['runs']} runs each, in {machine.get('library_rounds', 1)} rounds in which they "
-              "take turns, the outputs removed before each run and the inputs in the page cache.",
-              ""]
+    library_lines = [
+        "| Library, whole folder on every core | cp -v | orvatel | orvatel ÷ cp |", "|---|---:|---:|---:|",
+        f"| {library_files} files, {gib:.2f} GiB: wall time | {seconds_text(library['cp']['wall'])} | "
+        f"{seconds_text(library['orvatel']['wall'])} | {ratio(library_ratio['wall'])} |",
+        f"| files per second | {library_files / library['cp']['wall']:.0f} | "
+        f"{library_files / library['orvatel']['wall']:.0f} | |",
+        f"| CPU time, user + system of every process | {seconds_text(library['cp']['cpu'])} | "
+        f"{seconds_text(library['orvatel']['cpu'])} | {ratio(library_ratio['cpu'])} |",
+        f"| peak memory of the recipe's largest process | {rss['cp-library']:.0f} KiB | "
+        f"{rss['orvatel-library']:.0f} KiB | |",
+        "",
+        f"The `find … | xargs -0 -n 1 -P \"$(nproc)\"` recipe of docs/folders.md over {machine['cores']} cores, "
+        "with `cp -v` in orvatel's place for cp (the same `grep -q` on its line); medians over "
+        f"{library['orvatel']['runs']} runs each, in {machine.get('library_rounds', 1)} rounds in which they "
+        "take turns, the outputs removed before each run and the inputs in the page cache. "
+        f"Target: orvatel ÷ cp at most {LIBRARY_TARGET_VS_CP}, wall: "
+        f"{verdict(library_ratio['wall'] <= LIBRARY_TARGET_VS_CP)}."]
 
     trivial = rss["trivial"]
     lines += ["| Peak resident memory | KiB | over the trivial program |", "|---|---:|---:|",
@@ -141,11 +149,7 @@ def main() -> None:
     for kind in KINDS:
         lines.append(f"| cp, {kind} | {rss['cp-' + kind]:.0f} | {rss['cp-' + kind] - trivial:+.0f} |")
     lines += [f"| orvatel, the library's largest file | {rss['orvatel-library-largest']:.0f} | "
-              f"{rss['orvatel-library-largest'] - trivial:+.0f} |",
-              f"| library recipe with orvatel, its largest process | {rss['orvatel-library']:.0f} | "
-              f"{rss['orvatel-library'] - trivial:+.0f} |",
-              f"| library recipe with cp -v, its largest process | {rss['cp-library']:.0f} | "
-              f"{rss['cp-library'] - trivial:+.0f} |"]
+              f"{rss['orvatel-library-largest'] - trivial:+.0f} |"]
     lines += ["", "| Marker search in memory | GB/s |", "|---|---:|"]
     lines += [f"| {name} | {rate:.2f} |" for name, rate in search]
 
@@ -155,10 +159,6 @@ def main() -> None:
         cpu = times[kind]["orvatel"]["cpu"] / times[kind]["cp"]["cpu"]
         lines.append(f"| {kind}: orvatel ÷ cp at most {TARGET_VS_CP[kind]} | wall {wall:.2f}, CPU {cpu:.2f} | "
                      f"{verdict(max(wall, cpu) <= TARGET_VS_CP[kind])} |")
-    lines.append(f"| library: the folder recipe with orvatel ÷ with cp at most {LIBRARY_TARGET_VS_CP}, wall | "
-                 f"wall {library_ratio['wall']:.2f} (CPU {library_ratio['cpu']:.2f}); "
-                 f"{library_files / library['orvatel']['wall']:.0f} against {library_files / library['cp']['wall']:.0f} "
-                 f"files/s | {verdict(library_ratio['wall'] <= LIBRARY_TARGET_VS_CP)} |")
     worst = max(rss["orvatel-" + kind] for kind in KINDS + ["library-largest"]) - trivial
     lines.append(f"| peak memory within {RSS_MARGIN_KIB} KiB of the trivial program, any size | "
                  f"at most {worst:+.0f} KiB | {verdict(worst <= RSS_MARGIN_KIB)} |")
@@ -166,9 +166,16 @@ def main() -> None:
     lines.append(f"| marker search at least {SEARCH_TARGET_GB_S} GB/s | {program_block:.2f} GB/s on noise in the "
                  f"program's block | {verdict(program_block >= SEARCH_TARGET_GB_S)} |")
 
-    (results / "summary.md").write_text("\n".join(lines) + "\n")
-    print("\n".join(lines))
+    # Where bench/block_sharing.sh could mount its images, its table too.
+    sharing = results / "sharing.md"
+    lines += ["", "Block sharing: one sample file converted in the usual layout, on an image of each file system "
+              "mounted on a loop device; new space as `df` counts it.", ""]
+    lines += sharing.read_text().splitlines() if sharing.exists() else [
+        "Not measured: this machine could not make or mount the images (bench/block_sharing.sh says why)."]
 
+    (results / "summary.md").write_text("\n".join(lines) + "\n")
+    (results / "library.md").write_text("\n".join(library_lines) + "\n")
+    print("\n".join(lines + [""] + library_lines))
 
 if __name__ == "__main__":
     main()

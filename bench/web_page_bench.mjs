@@ -29,6 +29,10 @@ for (let round = 0; round < Number(rounds); round += 1) {
     });
     await chooseFiles(session.page, [sample]);
     await waitForRows(session.page, 1, 600_000);
+    // The row draws the picture of its sound next, reading the file too: the
+    // browser's own read is timed once it is drawn.
+    await session.page.waitForFunction(() => !document.querySelector('.waveform:not(.exact, .sketch)'),
+      { timeout: 60_000 });
     const measured = await session.page.evaluate(async (limit) => {
       const outcome = document.querySelector('.result .outcome').textContent;
       const read = limit ? window.chosen.slice(0, limit) : window.chosen;

@@ -24,11 +24,19 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// When a file's bytes last changed, as finely as its file system keeps it.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
 // What the core needs to know of an open file.
 struct FileFacts {
   bool regular = false;                   // a file on a disk, not a device, pipe or socket
   std::uint64_t size = 0;                 // its length, for a regular file
   std::optional<FileIdentity> identity;   // unknown where the platform cannot tell
+  std::optional<FileTime> modified;       // likewise
 };
 
 // Opens an existing file for reading only; a directory is refused. Where the
@@ -38,11 +46,14 @@ int OpenForReading(const FileName& name, FileHandle& file) noexcept;
 // what it holds. Opening never waits, not even for a FIFO without a reader.
 int OpenForWriting(const FileName& name, FileHandle& file) noexcept;
 
-// What name designates when it exists and is no file to write into: "a FIFO",
-// "a socket", "a character device" or "a block device" on POSIX, "a device" for
-// the names Windows keeps for its devices (CON, NUL, COM1, LPT1, ... with any
-// extension). Nothing for a file, a folder or a name that does not exist. Asked
-// before opening: opening a device can already act on it.
+// What name designates when it is no file to read or write: "a FIFO", "a
+// socket", "a character device" or "a block device" on POSIX, where the file
+// system tells; "a device" on Windows for the names it keeps for its devices
+// wherever they stand and whatever exists there (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM1 to COM9, LPT1 to LPT9, in any case and with any extension:
+// nul.wav, NUL:, con:x.wav). Nothing for a file, a folder or a name that does
+// not exist. Asked of both names before either is opened: opening a device can
+// already act on it (a serial port's open can reset the board behind it).
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept;
 
 int Inspect(NativeHandle file, FileFacts& facts) noexcept;

@@ -67,8 +67,9 @@ std::string CountOfBytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-void ThrowSystemError(int error, std::string action, std::string path, const char* file, unsigned line) {
-  throw IoError(CodeForSystemError(error), std::move(action), std::move(path), DescribeSystemError(error), file,
+void ThrowSystemError(int error, SystemCall call, std::string action, std::string path, const char* file,
+                      unsigned line) {
+  throw IoError(CodeForSystemError(error, call), std::move(action), std::move(path), DescribeSystemError(error), file,
                 line);
 }
 

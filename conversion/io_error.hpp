@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "system_error.hpp"
+
 namespace orvatel {
 
 // The codes an I/O error can carry. The named ones have fixed words; any other
@@ -71,7 +73,7 @@ std::string CountOfBytes(std::uint64_t count);
 
 // Raises the I/O error for a failed system call that left the system error
 // number `error` (see system_error.hpp).
-[[noreturn]] void ThrowSystemError(int error, std::string action, std::string path,
+[[noreturn]] void ThrowSystemError(int error, SystemCall call, std::string action, std::string path,
                                    const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 }  // namespace orvatel

@@ -7,7 +7,9 @@ namespace orvatel {
 
 std::uint64_t OpenFile::Size() const {
   std::uint64_t size = 0;
-  if (const int error = file_io::SizeOf(handle(), size)) ThrowSystemError(error, io_action::kReading, name_);
+  if (const int error = file_io::SizeOf(handle(), size)) {
+    ThrowSystemError(error, SystemCall::Other, io_action::kReading, name_);
+  }
   return size;
 }
 
@@ -16,7 +18,7 @@ std::size_t OpenFile::ReadSome(std::uint64_t offset, std::span<std::byte> out) c
   while (total < out.size()) {
     std::size_t got = 0;
     if (const int error = file_io::ReadAt(handle(), offset + total, out.subspan(total), got)) {
-      ThrowSystemError(error, io_action::kReading, name_);
+      ThrowSystemError(error, SystemCall::Reading, io_action::kReading, name_);
     }
     if (got == 0) break;
     total += got;
@@ -29,7 +31,7 @@ void OpenFile::WriteAll(std::uint64_t offset, std::span<const std::byte> bytes) 
   while (done < bytes.size()) {
     std::size_t put = 0;
     if (const int error = file_io::WriteAt(handle(), offset + done, bytes.subspan(done), put)) {
-      ThrowSystemError(error, io_action::kWriting, name_);
+      ThrowSystemError(error, SystemCall::Writing, io_action::kWriting, name_);
     }
     if (put == 0) throw IoError(io_code::kDiskFull, io_action::kWriting, name_, "the device stored no more bytes");
     done += put;
@@ -43,7 +45,7 @@ void ThrowOpenFailure(int error, const char* action, const FileName& name, OpenP
 }
 
 void OpenFile::Close() {
-  if (const int error = handle_.Close()) ThrowSystemError(error, io_action::kClosing, name_);
+  if (const int error = handle_.Close()) ThrowSystemError(error, SystemCall::Other, io_action::kClosing, name_);
 }
 
 }  // namespace orvatel

@@ -5,6 +5,7 @@
 
 #include "file_io.hpp"
 #include "io_error.hpp"
+#include "same_file.hpp"
 #include "sample_file.hpp"
 #include "system_error.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 // a socket takes none of that, and writing to it can wait forever or act on
 // whatever it is attached to. It is refused before a byte goes to it.
 [[noreturn]] void RefuseNotAFile(const std::string& name, std::string_view kind) {
-  throw IoError(CodeForSystemError(NotAFileError()), io_action::kCreating, name,
+  throw IoError(CodeForSystemError(NotAFileError(), SystemCall::Other), io_action::kCreating, name,
                 "it is " + std::string(kind) + ", not a file");
 }
 
@@ -23,8 +24,10 @@ namespace {
 
 // The file is emptied only once it is known not to be the sample file. Where the
 // platform has share modes, asking for write access to the sample file under any
-// name already fails with the system's sharing violation; elsewhere the file's
-// identity tells, whatever name reached it.
+// name already fails with the system's sharing violation; elsewhere the two open
+// handles tell, whatever names or mounts reached them (same_file.hpp). Both
+// are asked after the opening, so that no name can be swapped for another file
+// between the question and the answer.
 OutputFile OutputFile::Create(const FileName& file_name, const SampleFile& sample) {
   const std::string name = DisplayName(file_name);
   if (const auto kind = file_io::DeviceKind(file_name)) RefuseNotAFile(name, *kind);
@@ -33,16 +36,20 @@ OutputFile OutputFile::Create(const FileName& file_name, const SampleFile& sampl
     ThrowOpenFailure(error, io_action::kCreating, file_name, OpenPurpose::Creating);
   }
   file_io::FileFacts facts;
-  if (const int error = file_io::Inspect(handle.get(), facts)) ThrowSystemError(error, io_action::kCreating, name);
+  if (const int error = file_io::Inspect(handle.get(), facts)) {
+    ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+  }
   // A name can change between the question and the opening.
   if (!facts.regular) RefuseNotAFile(name, "a device");
-  if (facts.identity && facts.identity == sample.identity()) {
+  if (IsSameFile(facts, sample.Facts())) {
     throw IoError(io_code::kSharingViolation, io_action::kCreating, name, "it is the sample file itself");
   }
   // An empty file is left alone: emptying it changes nothing, but on ext4 it marks
   // the file as replaced, and closing it then forces the whole output to disk.
   if (facts.size != 0) {
-    if (const int error = file_io::Empty(handle.get())) ThrowSystemError(error, io_action::kCreating, name);
+    if (const int error = file_io::Empty(handle.get())) {
+      ThrowSystemError(error, SystemCall::Other, io_action::kCreating, name);
+    }
   }
   return OutputFile(OpenFile(name, std::move(handle)));
 }

@@ -16,8 +16,8 @@ class SampleFile;
 class OutputFile {
  public:
   // Opens or creates name and empties it. A name that designates the sample file
-  // (by any path: a link, another spelling) is refused with code 32 before one
-  // byte of it changes. A missing directory raises code 3.
+  // (by any path: a link, another spelling, a bind or overlay mount) is refused
+  // with code 32 before one byte of it changes. A missing directory raises code 3.
   static OutputFile Create(const FileName& name, const SampleFile& sample);
 
   // The name for messages.

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <span>
 
-#include "io_error.hpp"
 #include "kernel_copy.hpp"
 #include "output_file.hpp"
 #include "sample_file.hpp"
@@ -22,11 +21,7 @@ std::uint64_t CopyThroughMemory(const SampleFile& sample, std::uint64_t from, Ou
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), limit - copied));
     const std::size_t got = sample.ReadSome(from + copied, block.first(wanted));
     if (got == 0) break;
-    try {
-      output.WriteAt(to + copied, block.first(got));
-    } catch (const IoError& failure) {
-      throw IoError(io_code::kDiskFull, failure.action(), failure.path(), failure.detail());
-    }
+    output.WriteAt(to + copied, block.first(got));
     copied += got;
     copied_so_far(copied_before + copied);
   }

@@ -16,9 +16,10 @@ struct SampleCopy {
 
 // Copies the sample file's bytes from `from` to its end, but never more than
 // limit bytes, into the output at `to`. The kernel moves the bytes where it can
-// (copy_file_range); elsewhere they go through memory in large blocks. Any write
-// that fails or stores fewer bytes than asked raises code 101. copied_so_far
-// hears the running count after each block.
+// (copy_file_range); elsewhere they go through memory in large blocks. A write
+// that stores nothing more, or fails for want of room (a full disk or quota, a
+// file too large), raises code 101; a write that fails for another cause raises
+// that cause's code. copied_so_far hears the running count after each block.
 SampleCopy CopySampleBytes(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
                            std::uint64_t limit, const CopiedSoFar& copied_so_far);
 

@@ -5,19 +5,39 @@
 #include "marker_search.hpp"
 
 namespace orvatel {
+namespace {
+
+// A device, a pipe or a socket is no sample file, and reading it could wait forever.
+[[noreturn]] void RefuseNotARegularFile(const FileName& name) {
+  throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
+}
+
+}  // namespace
 
 SampleFile SampleFile::Open(const FileName& name) {
+  // Asked of the name first: opening a device can already act on it (a serial
+  // port's open can reset the board behind it, a tape's close rewinds it), and
+  // opening a FIFO lets a writer that waits on it go on. The handle is asked
+  // again below, for whatever the name designates by the time it is opened.
+  if (file_io::DeviceKind(name)) RefuseNotARegularFile(name);
   FileHandle handle;
   if (const int error = file_io::OpenForReading(name, handle)) {
     ThrowOpenFailure(error, io_action::kOpening, name, OpenPurpose::Reading);
   }
   file_io::FileFacts facts;
   if (const int error = file_io::Inspect(handle.get(), facts)) {
-    ThrowSystemError(error, io_action::kOpening, DisplayName(name));
+    ThrowSystemError(error, SystemCall::Other, io_action::kOpening, DisplayName(name));
   }
-  // A device, a pipe or a socket is no sample file, and reading it could wait forever.
-  if (!facts.regular) throw IoError(io_code::kAccessDenied, io_action::kOpening, DisplayName(name), "not a regular file");
-  return SampleFile(OpenFile(DisplayName(name), std::move(handle)), facts.identity);
+  if (!facts.regular) RefuseNotARegularFile(name);
+  return SampleFile(OpenFile(DisplayName(name), std::move(handle)));
+}
+
+file_io::FileFacts SampleFile::Facts() const {
+  file_io::FileFacts facts;
+  if (const int error = file_io::Inspect(handle(), facts)) {
+    ThrowSystemError(error, SystemCall::Other, io_action::kReading, name());
+  }
+  return facts;
 }
 
 void SampleFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) const {

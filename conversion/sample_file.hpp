@@ -25,8 +25,9 @@ class SampleFile {
   // The name for messages.
   const std::string& name() const noexcept { return file_.name(); }
   NativeHandle handle() const noexcept { return file_.handle(); }
-  // Which file it is, where the platform can tell.
-  const std::optional<file_io::FileIdentity>& identity() const noexcept { return identity_; }
+  // What its handle says of it now: which file it is, its size and when it last
+  // changed, where the platform can tell.
+  file_io::FileFacts Facts() const;
 
   // Current length in bytes.
   std::uint64_t Size() const { return file_.Size(); }
@@ -53,11 +54,9 @@ class SampleFile {
   void Close() { file_.Close(); }
 
  private:
-  SampleFile(OpenFile file, std::optional<file_io::FileIdentity> identity)
-      : file_(std::move(file)), identity_(identity) {}
+  explicit SampleFile(OpenFile file) : file_(std::move(file)) {}
 
   OpenFile file_;
-  std::optional<file_io::FileIdentity> identity_;
   mutable std::unique_ptr<std::byte[]> block_;
 };
 

@@ -11,9 +11,14 @@ namespace orvatel {
 // The error number the last failed system call left.
 int LastSystemError() noexcept;
 
-// The I/O error code for a system error number: the number itself where it is
-// one of the codes with words, otherwise mapped onto them or kept as it is.
-int CodeForSystemError(int error) noexcept;
+// What a failed system call was doing. Some causes have a number for each: an
+// I/O fault is a read fault on a read and a write fault on a write.
+enum class SystemCall { Reading, Writing, Other };
+
+// The I/O error code for a system error number: Windows' own number of the same
+// meaning (on Windows, the number itself), so that the words of a code with
+// words only ever show for their own cause. Every other cause reads "I/O error N".
+int CodeForSystemError(int error, SystemCall call) noexcept;
 
 // Why a file was being opened: to read an existing one, or to create one.
 enum class OpenPurpose { Reading, Creating };

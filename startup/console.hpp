@@ -22,7 +22,9 @@ void WriteStandardErrorUnchecked(std::string_view text) noexcept;
 // on Windows.
 std::string_view ErrorLineEnd() noexcept;
 
-// True when standard error shows on a terminal or console, not in a file or pipe.
+// True when standard output, or standard error, shows on a terminal or console,
+// not in a file or pipe.
+bool StandardOutputIsTerminal() noexcept;
 bool StandardErrorIsTerminal() noexcept;
 
 }  // namespace orvatel::startup

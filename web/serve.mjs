@@ -23,7 +23,7 @@ const TYPES = {
 // What the page may load, also for its worker, which the page's own policy does
 // not cover; and no other page may show it in a frame.
 const POLICY = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; " +
-  "connect-src 'self'; style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; " +
+  "connect-src 'self'; media-src blob:; style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'; " +
   "frame-ancestors 'none'";
 
 const HEADERS = {

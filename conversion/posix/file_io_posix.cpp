@@ -61,6 +61,8 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   facts.regular = S_ISREG(info.st_mode);
   facts.size = static_cast<std::uint64_t>(info.st_size);
   facts.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  facts.modified = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                            static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
   return 0;
 }
 

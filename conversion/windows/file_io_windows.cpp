@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cwctype>
 #include <string>
+#include <string_view>
 
 #include "long_names.hpp"
 
@@ -33,6 +33,27 @@ OVERLAPPED At(std::uint64_t offset) noexcept {
 
 DWORD Step(std::size_t size) noexcept { return static_cast<DWORD>(std::min(size, kMaxStep)); }
 
+// Windows opens its devices under these names in every folder and in any case:
+// the last part of the path up to its first dot or colon, without the blanks
+// before them, so nul.wav, "Aux .WAV", NUL: and con:x.wav all reach a device.
+// COM and LPT take the digits 1 to 9 and the superscripts 1 to 3, which
+// Windows counts as digits too.
+bool IsDeviceName(const FileName& name) noexcept {
+  static constexpr std::array<std::wstring_view, 6> kNames = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+  static constexpr std::array<std::wstring_view, 2> kNumbered = {L"COM", L"LPT"};
+  static constexpr std::wstring_view kPortDigits = L"123456789\u00B9\u00B2\u00B3";
+  const std::wstring last = name.filename().native();
+  std::wstring stem = last.substr(0, last.find_first_of(L".:"));
+  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
+  // Upper case for ASCII letters only, whatever the locale: the names are ASCII.
+  for (wchar_t& c : stem) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  if (std::find(kNames.begin(), kNames.end(), stem) != kNames.end()) return true;
+  return stem.size() == 4 && std::find(kNumbered.begin(), kNumbered.end(), stem.substr(0, 3)) != kNumbered.end() &&
+         kPortDigits.find(stem[3]) != std::wstring_view::npos;
+}
+
 }  // namespace
 
 // Shared for reading only: while the run holds the sample file, nobody may write
@@ -52,19 +73,9 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
                 file);
 }
 
-// Windows opens its devices under these names in every folder, whatever extension
-// follows (nul.wav is NUL) and in any case.
 std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
-  static constexpr std::array<std::wstring_view, 22> kDeviceNames = {
-      L"CON",  L"PRN",  L"AUX",  L"NUL",  L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7",
-      L"COM8", L"COM9", L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9"};
-  const std::wstring last = name.filename().native();
-  std::wstring stem = last.substr(0, last.find(L'.'));
-  // Blanks before the extension do not count either ("nul .wav").
-  while (!stem.empty() && stem.back() == L' ') stem.pop_back();
-  for (wchar_t& c : stem) c = static_cast<wchar_t>(std::towupper(c));
-  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), stem) == kDeviceNames.end()) return std::nullopt;
-  return "a device";
+  if (IsDeviceName(name)) return "a device";
+  return std::nullopt;
 }
 
 // Only a file on a disk has a length and an identity to ask for; a console, a
@@ -77,6 +88,11 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   if (::GetFileInformationByHandle(file, &info)) {
     facts.identity = FileIdentity{info.dwVolumeSerialNumber,
                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    // Counted in steps of 100 ns since 1601.
+    const std::uint64_t ticks =
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    facts.modified = FileTime{static_cast<std::int64_t>(ticks / 10'000'000),
+                              static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
   }
   return 0;
 }

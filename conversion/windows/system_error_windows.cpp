@@ -11,10 +11,12 @@ int LastSystemError() noexcept { return static_cast<int>(::GetLastError()); }
 
 // Windows numbers its errors the way the codes with words are numbered (2, 3,
 // 4, 5, 32); only the ways of running out of space have numbers of their own.
-int CodeForSystemError(int error) noexcept {
+// A number means the same whatever the call was doing.
+int CodeForSystemError(int error, SystemCall /*call*/) noexcept {
   switch (error) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return io_code::kDiskFull;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE: return io_code::kDiskFull;
     case ERROR_HANDLE_EOF: return io_code::kReadBeyondEnd;
     default: return error;
   }
@@ -22,7 +24,7 @@ int CodeForSystemError(int error) noexcept {
 
 // Windows tells a missing file (2) from a missing folder on its path (3) itself.
 int CodeForFailedOpen(int error, const FileName& /*name*/, OpenPurpose /*purpose*/) {
-  return CodeForSystemError(error);
+  return CodeForSystemError(error, SystemCall::Other);
 }
 
 int NotAFileError() noexcept { return ERROR_INVALID_NAME; }

@@ -1,5 +1,7 @@
-# The whole suite on an optimised build with debug information.
-set -euo pipefail
-scripts/configure-build
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+#!/usr/bin/env bash
+# The whole suite on an optimised build with debug information (the native
+# preset, build/).
+source "$(dirname "$0")/../lib/step-setup.sh"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native -j "$(nproc)"

@@ -1,7 +1,8 @@
-# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
-set -euo pipefail
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVATEL_SANITIZE=ON \
-  -DORVATEL_BUILD_TESTS=ON >/dev/null
-cmake --build build-asan
+#!/usr/bin/env bash
+# The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the sanitizers preset, build-asan/).
+source "$(dirname "$0")/../lib/step-setup.sh"
+cmake --preset sanitizers >/dev/null
+cmake --build --preset sanitizers
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+  ctest --preset sanitizers -j "$(nproc)"

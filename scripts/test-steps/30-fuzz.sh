@@ -1,18 +1,19 @@
+#!/usr/bin/env bash
 # The fuzz target under libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer:
 # the fuzzer's bytes are the sample file, each one converted and held against the
 # reference model. It runs for FUZZ_SECONDS (60 by default), then prints the line
 # coverage of conversion/ over the corpus it kept (build-fuzz/corpus, which a later
 # run on the same machine goes on from). Inputs that fail land in build-fuzz/findings.
-set -euo pipefail
+source "$(dirname "$0")/../lib/step-setup.sh"
 seconds=${FUZZ_SECONDS:-60}
-# clang and its tools of one version, the one scripts/packages/faults.txt installs.
-# Nothing in the code asks for this one: clang 14 builds and runs the target too.
+# The tools of clang's version, the one the fuzz preset builds with and
+# scripts/packages/faults.txt installs. Nothing in the code asks for this one:
+# clang 14 builds and runs the target too.
 llvm=16
 
-CC=clang-$llvm CXX=clang++-$llvm cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DORVATEL_SANITIZE=ON -DORVATEL_FUZZ=ON -DORVATEL_BUILD_TESTS=ON >/dev/null
-cmake --build build-fuzz --target orvatel_fuzz_conversion orvatel_make_seeds
-cd build-fuzz
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target orvatel_fuzz_conversion orvatel_make_seeds
+cd "$(preset_build_folder fuzz)"
 rm -rf seeds && tests/fuzz/orvatel_make_seeds seeds
 mkdir -p corpus findings
 # The target writes two small files per input; in memory that goes several times faster.

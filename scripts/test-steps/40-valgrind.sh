@@ -1,7 +1,8 @@
+#!/usr/bin/env bash
 # The unit, end-to-end, property, fault and fuzz-replay tests again under valgrind's
 # memcheck. Each test program runs on valgrind and so does every program it starts
 # (orvatel above all); a memory error or a leak in any of them fails the test.
-set -euo pipefail
+source "$(dirname "$0")/../lib/step-setup.sh"
 # Some cases run the program as another user, under valgrind too: the suppressions
 # go where that user can read them, whatever the checkout's permissions.
 suppressions=$(mktemp /tmp/orvatel-valgrind-XXXXXX.supp)
@@ -21,12 +22,11 @@ for suite in unit e2e property faults fuzz; do
 done
 
 # valgrind goes in front of every test command, and of GoogleTest's test discovery.
-cmake -S . -B build-valgrind -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVATEL_BUILD_TESTS=ON \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valgrind[*]}")" >/dev/null
-cmake --build build-valgrind --target "${targets[@]}"
+cmake --preset valgrind "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valgrind[*]}")" >/dev/null
+cmake --build --preset valgrind --target "${targets[@]}"
 
 # valgrind keeps descriptors of its own above the program's limit, so the
 # open-file limit case cannot be staged under it; it runs in the other steps.
 for suite in "${suites[@]}"; do
-  ctest --test-dir "build-valgrind/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
+  ctest --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
 done

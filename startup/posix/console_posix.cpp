@@ -28,7 +28,7 @@ void Console::WriteLine(std::string_view text) {
   while (done < line.size()) {
     const ssize_t put = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowSystemError(errno, io_action::kWritingStandardOutput, "");
+    if (put < 0) ThrowSystemError(errno, SystemCall::Writing, io_action::kWritingStandardOutput, "");
     if (put == 0) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing was written");
     done += static_cast<std::size_t>(put);
   }
@@ -39,6 +39,8 @@ void WriteStandardOutputUnchecked(std::string_view text) noexcept { WriteAll(STD
 void WriteStandardErrorUnchecked(std::string_view text) noexcept { WriteAll(STDERR_FILENO, text); }
 
 std::string_view ErrorLineEnd() noexcept { return "\n"; }
+
+bool StandardOutputIsTerminal() noexcept { return ::isatty(STDOUT_FILENO) == 1; }
 
 bool StandardErrorIsTerminal() noexcept { return ::isatty(STDERR_FILENO) == 1; }
 

@@ -48,7 +48,7 @@ void Console::WriteLine(std::string_view text) {
   bool all_stored = true;
   if (!Write(::GetStdHandle(STD_OUTPUT_HANDLE), line, all_stored)) {
     const int error = LastSystemError();
-    ThrowSystemError(error, io_action::kWritingStandardOutput, "");
+    ThrowSystemError(error, SystemCall::Writing, io_action::kWritingStandardOutput, "");
   }
   if (!all_stored) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing more was written");
 }
@@ -70,6 +70,8 @@ void WriteStandardErrorUnchecked(std::string_view text) noexcept {
 }
 
 std::string_view ErrorLineEnd() noexcept { return "\r\n"; }
+
+bool StandardOutputIsTerminal() noexcept { return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 bool StandardErrorIsTerminal() noexcept { return IsConsole(::GetStdHandle(STD_ERROR_HANDLE)); }
 

@@ -10,7 +10,7 @@
 // before the first line of the program runs. MinGW-w64's headers call that
 // field Reserved1. The linker finds the structure by this name; where the
 // linker leaves the image's entry for it empty, the step after linking fills
-// it in (point_to_load_config.py).
+// it in (cmake/LoadConfigEntry.cmake).
 // Filled in at compile time (constinit): the loader reads it before any of the
 // program's code has run.
 static_assert(offsetof(IMAGE_LOAD_CONFIG_DIRECTORY64, Reserved1) == 0x4E);

@@ -8,6 +8,7 @@
 # MULTIARCH: the machine's triplet (aarch64-linux-gnu); EMULATOR: the command
 # that runs its programs here (qemu-aarch64 -L ROOT).
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 deb=$1 multiarch=$2
 shift 2
 emulator=("$@")
@@ -15,8 +16,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 dpkg-deb -f "$deb" Package Version Architecture Depends
 architecture=$(dpkg-deb -f "$deb" Architecture)
@@ -39,7 +38,7 @@ cat >"$work/expected-files" <<FILES
 ./usr/share/man/man1/orvatel.1.gz
 FILES
 diff -u "$work/expected-files" "$work/files" || fail "the package holds other files than expected"
-bash "$source/tests/install/check-debian-checks.sh" "$deb" || fail "lintian or hardening-check"
+"$source/tests/install/check-debian-checks.sh" "$deb" || fail "lintian or hardening-check"
 for elf in usr/bin/orvatel "usr/lib/$multiarch/orvatel/orvatel_window.so"; do
   [[ $(file -b "$work/root/$elf") == *"$(case $architecture in arm64) echo aarch64 ;; s390x) echo S/390 ;; esac)"* ]] ||
     fail "$elf is not built for $architecture: $(file -b "$work/root/$elf")"
@@ -55,7 +54,7 @@ done
 chmod +x "$work/orvatel"
 cp "$source/examples/chime.iff" "$work/chime.iff"
 (cd "$work" && ./orvatel chime.iff chime.wav >stdout) || fail "the program exited with $?"
-printf 'Orvatel v0.2 by Quellmor\r\n\r\nConverting chime.iff into chime.wav ...\r\nDone !\r\n' | cmp -s - "$work/stdout" ||
+expected_conversion_output chime.iff chime.wav | cmp -s - "$work/stdout" ||
   fail "standard output: $(cat -A "$work/stdout")"
 python3 "$source/tests/install/expected_wave.py" "$work/chime.iff" "$work/expected.wav"
 cmp "$work/expected.wav" "$work/chime.wav" || fail "the converted file differs from the expected bytes"
@@ -63,5 +62,5 @@ cmp "$work/expected.wav" "$work/chime.wav" || fail "the converted file differs f
 bash "$source/tests/install/check-window-module.sh" "$work/orvatel" \
   "$work/root/usr/lib/$multiarch/orvatel/orvatel_window.so" || fail "window module"
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "$(basename "$deb"): contents, dependencies, conversion and window module checked"

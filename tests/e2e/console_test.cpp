@@ -181,7 +181,52 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoFormatChunk", {"short.iff", "out.wav"},
                     "orvatel: cannot read 'short.iff': Read beyond end of file (no \"FRMT\" marker in the file)\n"},
         FailureCase{"OutputIsADevice", {"in.iff", "/dev/full"},
-                    "orvatel: cannot create '/dev/full': I/O error 22 (it is a character device, not a file)\n"}),
+                    "orvatel: cannot create '/dev/full': I/O error 87 (it is a character device, not a file)\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A name holds any byte but "/" and NUL: line ends that make it pose as the
+// program's own lines, escape sequences that act on a terminal. On a terminal
+// the "Converting" line shows them escaped, as standard error does; into a pipe
+// or a file they go byte for byte, for whatever reads them.
+struct HostileNamesCase {
+  const char* name;
+  test_support::StandardOutput standard_output;
+  bool escaped;
+};
+
+// Names the case in test listings.
+void PrintTo(const HostileNamesCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileNamesTest : public ConsoleTest, public ::testing::WithParamInterface<HostileNamesCase> {};
+
+TEST_P(HostileNamesTest, EscapedOnATerminalOnly) {
+  const std::string input = "broken\nDone !\nx.iff";
+  const std::string output = "\x1B]0;retitled\a\x1B[31mred.wav";
+  WriteFile(dir / input, example);
+  ProcessOptions options;
+  options.standard_output = GetParam().standard_output;
+  options.output_file = dir / "standard output";
+  const auto result = Run({input, output}, options);
+
+  const std::string shown = GetParam().escaped
+                                ? Converting("broken\\nDone !\\nx.iff", "\\033]0;retitled\\a\\033[31mred.wav")
+                                : Converting(input, output);
+  std::string written = result.out;
+  if (GetParam().standard_output == test_support::StandardOutput::File) {
+    const Bytes bytes = ReadFile(dir / "standard output");
+    written.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  EXPECT_EQ(written, kBanner + shown + kDone);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadFile(dir / output), test_support::SmallExampleWave());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardOutputs, HostileNamesTest,
+    ::testing::Values(HostileNamesCase{"Terminal", test_support::StandardOutput::Terminal, true},
+                      HostileNamesCase{"Pipe", test_support::StandardOutput::Pipe, false},
+                      HostileNamesCase{"File", test_support::StandardOutput::File, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Habits from other tools: these are file names here, and stay so. Only when such
@@ -225,7 +270,7 @@ TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
   closed.standard_output = test_support::StandardOutput::Closed;
   const auto result = Run({"in.iff", "out.wav"}, closed);
   EXPECT_EQ(result.exit_code, 217);
-  EXPECT_EQ(result.err, "orvatel: cannot write to standard output: I/O error 9 (Bad file descriptor)\n");
+  EXPECT_EQ(result.err, "orvatel: cannot write to standard output: I/O error 6 (Bad file descriptor)\n");
   EXPECT_FALSE(Exists("out.wav"));
 }
 

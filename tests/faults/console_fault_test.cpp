@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outputs, StandardOutputTest,
     ::testing::Values(
         ConsoleCase{"ReaderGone", StandardOutput::ReaderGone, "",
-                    "orvatel: cannot write to standard output: I/O error 32 (Broken pipe)\n"},
+                    "orvatel: cannot write to standard output: I/O error 109 (Broken pipe)\n"},
         ConsoleCase{"FullDevice", StandardOutput::File, "/dev/full",
                     "orvatel: cannot write to standard output: Disk full (No space left on device)\n"}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "conversion_model.hpp"
+
 namespace orvatel::faults {
 
 std::string ConvertingOutput(const std::string& input, const std::string& output) {
@@ -24,6 +26,14 @@ Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
             std::byte{0});
   return bytes;
+}
+
+Bytes Prefix(const Bytes& bytes, std::size_t length) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+Bytes BeforeSizePatches(const Bytes& sample) {
+  return ZeroedRange(ZeroedRange(test_support::ModelConversion(sample).output.value(), 4, 8), 40, 44);
 }
 
 void FaultTest::SetUp() { PutSample(sample); }

@@ -28,6 +28,13 @@ Bytes LargeSample(std::uint32_t declared_length);
 // bytes with the range [from, to) set to zero.
 Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
 
+// The first length bytes.
+Bytes Prefix(const Bytes& bytes, std::size_t length);
+
+// The WAVE file of sample as the reference model builds it, as it stands once
+// every byte is in but before the sizes at 4 and 40 are patched.
+Bytes BeforeSizePatches(const Bytes& sample);
+
 // A folder of its own for each test, with a sample file in it, where the program
 // runs. Every test checks at the end that the sample file is exactly as it was.
 class FaultTest : public ::testing::Test {

@@ -23,12 +23,7 @@ Bytes LimitSample() { return LargeSample(kDeclaredLength); }
 // The finished WAVE file of the sample, as the reference model builds it.
 Bytes Finished() { return test_support::ModelConversion(LimitSample()).output.value(); }
 
-// The output once every byte is in but before the sizes at 4 and 40 are patched.
-Bytes BeforePatches() { return ZeroedRange(ZeroedRange(Finished(), 4, 8), 40, 44); }
-
-Bytes Prefix(const Bytes& bytes, std::size_t length) {
-  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-}
+Bytes BeforePatches() { return BeforeSizePatches(LimitSample()); }
 
 // The data length field (offsets 40 to 43) holding these four bytes.
 Bytes FinishedWithDataLength(std::string_view four_bytes) {

@@ -95,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         // No file to write into: refused before anything reaches it (nobody reads the
         // FIFO, so written bytes would fill it and then block).
         OutputCase{"NamesAFifo", [](const fs::path& folder) { ::mkfifo((folder / "pipe").c_str(), 0644); }, "pipe",
-                   false, "orvatel: cannot create 'pipe': I/O error 22 (it is a FIFO, not a file)\n", kFifo},
+                   false, "orvatel: cannot create 'pipe': I/O error 87 (it is a FIFO, not a file)\n", kFifo},
         OutputCase{"NamesASocket", [](const fs::path& folder) { BindSocket(folder / "socket"); }, "socket", false,
-                   "orvatel: cannot create 'socket': I/O error 22 (it is a socket, not a file)\n", kSocket},
+                   "orvatel: cannot create 'socket': I/O error 87 (it is a socket, not a file)\n", kSocket},
         OutputCase{"LinkToACharacterDevice",
                    [](const fs::path& folder) { fs::create_symlink("/dev/null", folder / "null.wav"); }, "null.wav",
-                   false, "orvatel: cannot create 'null.wav': I/O error 22 (it is a character device, not a file)\n",
+                   false, "orvatel: cannot create 'null.wav': I/O error 87 (it is a character device, not a file)\n",
                    kLinkToDevice},
         OutputCase{"HardLinkToTheSample",
                    [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },

@@ -1,8 +1,12 @@
 // Sample files that are not regular files, and one too large for any WAVE file.
 // None may hang the program or be read as a stream.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -56,11 +60,39 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"FifoWithoutWriter", [](const fs::path& folder) { ::mkfifo((folder / "take").c_str(), 0644); },
                    "take", "orvatel: cannot open 'take': File access denied (not a regular file)\n"},
         SampleCase{"Socket", [](const fs::path& folder) { MakeSocket(folder / "take"); }, "take",
-                   "orvatel: cannot open 'take': I/O error 6 (No such device or address)\n"},
+                   "orvatel: cannot open 'take': File access denied (not a regular file)\n"},
         // An endless stream of zero bytes.
         SampleCase{"CharacterDevice", [](const fs::path&) {}, "/dev/zero",
                    "orvatel: cannot open '/dev/zero': File access denied (not a regular file)\n"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A FIFO named as the sample file is refused without being opened: a writer
+// waiting in open() for a reader would otherwise be let through, and get a
+// broken pipe for its trouble.
+TEST_F(FaultTest, FifoSampleIsNeverOpened) {
+  const std::string fifo = Path("take");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  int opened[2];
+  ASSERT_EQ(::pipe(opened), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // Waits until somebody opens the FIFO for reading, then says so.
+    if (::open(fifo.c_str(), O_WRONLY) >= 0) (void)!::write(opened[1], "y", 1);
+    ::_exit(0);
+  }
+  ::close(opened[1]);
+
+  const ProcessResult result = Run({"take", "out.wav"});
+  ExpectFailure(result, ConvertingOutput("take", "out.wav"),
+                "orvatel: cannot open 'take': File access denied (not a regular file)\n");
+  pollfd told{opened[0], POLLIN, 0};
+  EXPECT_EQ(::poll(&told, 1, 200), 0) << "the program opened the FIFO";
+
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(opened[0]);
+}
 
 // A sample file larger than 4 GiB, made sparse so that it costs no disk: a valid
 // header, then nothing but a hole. Its output would not fit the 32-bit size fields.

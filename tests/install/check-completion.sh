@@ -5,6 +5,7 @@
 # COMPLETION_FILE may also be "installed": then bash-completion's own loader
 # must find the installed file by the command's name.
 set -uo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 completion=$1
 
 source /usr/share/bash-completion/bash_completion || { echo "bash-completion is not installed"; exit 1; }
@@ -22,7 +23,6 @@ cd "$work" || exit 1
 mkdir sub 'my samples'
 touch a.iff B.IFF 'with blank.iff' c.wav D.WAV notes.txt sub/x.iff
 
-failures=0
 # Completes LINE (the cursor at its end) and compares the sorted candidates.
 expect() {
   local line=$1 expected=$2
@@ -39,8 +39,7 @@ expect() {
   local got
   got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | paste -sd'|')
   if [[ $got != "$expected" ]]; then
-    echo "FAIL: '$line' completes to '$got', expected '$expected'"
-    failures=$((failures + 1))
+    fail "'$line' completes to '$got', expected '$expected'"
   fi
 }
 
@@ -58,5 +57,5 @@ expect 'orvatel /?' '/?'
 expect "orvatel $work/sub/" "$work/sub/x.iff"
 expect "orvatel $work/sub/x.iff " '/?|D.WAV|c.wav|my samples|sub'
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "bash completion: all cases passed"

@@ -12,14 +12,13 @@
 #
 #   check-debian-checks.sh DEB
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 deb=$1
 for tool in lintian hardening-check; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps --package)"; exit 1; }
+  command -v "$tool" >/dev/null || fail_now "$tool is not installed (scripts/install-deps --package)"
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # lintian warns when run as root, which changes nothing it finds.
 lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
@@ -45,5 +44,5 @@ while IFS= read -r -d '' file; do
 done < <(find "$work/root" -type f -print0 | sort -z)
 ((checked > 0)) || fail "no program or module in $(basename "$deb")"
 
-if ((failures)); then exit 1; fi
+end_of_checks "lintian and hardening"
 echo "$(basename "$deb"): lintian clean, $checked programs and modules hardened"

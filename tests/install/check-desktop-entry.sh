@@ -3,10 +3,9 @@
 # menu) and that its icon is an SVG image that renders.
 # Usage: check-desktop-entry.sh DESKTOP_FILE ICON_FILE
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 entry=$1 icon=$2
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
 [[ -z $report ]] || fail "desktop-file-validate says: $report"
@@ -24,5 +23,5 @@ trap 'rm -f "$png"' EXIT
 rsvg-convert -w 48 -h 48 "$icon" -o "$png" || fail "the icon does not render"
 [[ $(file -b "$png") == "PNG image data, 48 x 48, "* ]] || fail "the icon renders as: $(file -b "$png")"
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "desktop entry and icon: valid"

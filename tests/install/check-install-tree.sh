@@ -6,6 +6,7 @@
 #   the *_DIR: the install folders relative to the prefix;
 #   WITH_WINDOW: 1 when the window module is part of the build.
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 build=$(realpath "$1") source=$(realpath "$2") version=$3
 bin_dir=$4 man_dir=$5 data_dir=$6 doc_dir=$7 window_dir=$8 with_window=$9
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,8 +16,6 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/odd prefix/with blanks"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The files outside the window folder, with their modes.
 expected=$(LC_ALL=C sort <<EOF_LIST
@@ -45,7 +44,7 @@ mkdir "$work/out folder"
 cp "$source/examples/chime.iff" "$work/my chime.iff"
 (cd "$work" && "$prefix/$bin_dir/orvatel" "my chime.iff" "out folder/my chime.wav" >stdout) ||
   fail "the installed program exited with $?"
-printf 'Orvatel v0.2 by Quellmor\r\n\r\nConverting my chime.iff into out folder/my chime.wav ...\r\nDone !\r\n' >"$work/expected-stdout"
+expected_conversion_output "my chime.iff" "out folder/my chime.wav" >"$work/expected-stdout"
 cmp -s "$work/stdout" "$work/expected-stdout" || fail "standard output: $(cat -A "$work/stdout")"
 python3 "$here/expected_wave.py" "$work/my chime.iff" "$work/expected.wav"
 cmp "$work/expected.wav" "$work/out folder/my chime.wav" || fail "the converted file differs from the expected bytes"
@@ -61,5 +60,5 @@ fi
 bash "$here/check-desktop-entry.sh" "$prefix/$data_dir/applications/orvatel.desktop" \
   "$prefix/$data_dir/icons/hicolor/scalable/apps/orvatel.svg" || fail "desktop entry or icon"
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "install tree: complete under '$prefix', and the installed program converts"

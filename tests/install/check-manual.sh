@@ -4,10 +4,9 @@
 # program writes them (banner, help text, outcome lines, failure lines).
 # Usage: check-manual.sh MANUAL PROGRAM VERSION   (MANUAL may be gzipped)
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 manual=$(realpath "$1") program=$(realpath "$2") version=$3
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 source_text() { if [[ $manual == *.gz ]]; then zcat "$manual"; else cat "$manual"; fi; }
 
@@ -44,5 +43,5 @@ while IFS= read -r line; do
   grep -qF -- "$line" <<<"$rendered" || fail "the manual does not quote the program's line '$line'"
 done <program-lines
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "manual page: renders cleanly and quotes the program's $(wc -l <program-lines) lines"

@@ -6,6 +6,7 @@
 #
 #   window_on_x_display.sh PROGRAM PICTURE.png
 set -euo pipefail
+source "$(dirname "$0")/../support/shell_helpers.sh"
 
 if [[ ${1:-} != --on-display ]]; then
   exec xvfb-run --auto-servernum --server-args="-screen 0 640x480x24 -br -nolisten tcp" "$0" --on-display "$@"
@@ -22,18 +23,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
 
 export XDG_RUNTIME_DIR=$work
 "$program" >"$work/out" 2>"$work/err" &
 pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orvatel v0.2 by Quellmor$' | head -n 1) ||
-  fail "no window appeared; the program said: $(cat "$work/err")"
-timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${ORVATEL_BANNER}$" | head -n 1) ||
+  fail_now "no window appeared; the program said: $(cat "$work/err")"
+timeout 10 xdotool windowfocus --sync "$window" || fail_now "the window did not take the focus"
 
 # region WxH+X+Y of the screen: a statistic of it
 measure() { convert "$work/screen.png" -crop "$1" +repage -format "$2" info:; }
@@ -65,7 +62,7 @@ for attempt in $(seq 50); do
   rendered && break
   if ((attempt == 50)); then
     cp "$work/screen.png" "$picture" 2>/dev/null
-    fail "the window was not drawn as expected; the last screen is in $picture"
+    fail_now "the window was not drawn as expected; the last screen is in $picture"
   fi
   sleep 0.1
 done
@@ -74,12 +71,12 @@ convert "$work/screen.png" -crop "$window_area" +repage "$picture"
 xdotool key --clearmodifiers Return
 for attempt in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
-  ((attempt < 100)) || fail "Enter on the focused Quit button did not close the window"
+  ((attempt < 100)) || fail_now "Enter on the focused Quit button did not close the window"
   sleep 0.1
 done
 status=0
 wait "$pid" || status=$?
 pid=
-((status == 0)) || fail "exit code $status after closing the window; standard error: $(cat "$work/err")"
-printf 'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r\n' | cmp - "$work/out" || fail "unexpected standard output"
+((status == 0)) || fail_now "exit code $status after closing the window; standard error: $(cat "$work/err")"
+expected_window_output | cmp - "$work/out" || fail_now "unexpected standard output"
 echo "window drawn, picture in $picture, closed with Enter, exit code 0"

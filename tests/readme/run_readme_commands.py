@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""Runs every command block of README.md, in order, in a scratch copy of the checkout.
+"""Runs every command block of README.md and docs/*.md, in order, in a scratch copy
+of the checkout, and every "$ command" transcript, comparing what it prints.
 
-Every ```sh block of the README stands in BLOCKS below, word for word, with how it
-runs here: as written, or with the smallest change that lets it run in CI (a scratch
-prefix instead of /usr/local, fewer seconds of fuzzing), each change stated with its
-reason. A block missing from the table, or an entry whose block has left the README,
-fails the run: the README and what CI runs cannot drift apart.
+Each ```sh block is marked in its document by the line right above it,
+<!-- run: ID -->. BLOCKS below keeps, for each ID, only what is not the block's
+text: the set-up the block takes for granted, the check that must pass after it,
+how a window it opens is closed, and where it cannot run as written, the
+smallest change that lets it run here (as written, as run here) with its reason,
+or what runs it instead. The text that runs is always the document's own. A block
+without a mark, a mark with an unknown ID, an ID that marks no block, a change
+whose text is no longer in its block, and a table in docs/testing.md that does
+not name exactly the blocks that do not run as written all fail the run, before
+anything runs.
 
-    run_readme_commands.py [--keep]    (--keep leaves the scratch folder for a look)
+    run_readme_commands.py [--keep | --check]
+      --keep   leaves the scratch folder for a look
+      --check  checks the marks and the table only, and runs nothing
 """
 from __future__ import annotations
 
@@ -26,20 +34,33 @@ import time
 REPO = pathlib.Path(__file__).resolve().parents[2]
 WINDOW_NAME = "^Orvatel v0.2 by Quellmor$"
 
+# The documents in the order their blocks run: later blocks count on what earlier
+# ones built or installed. Every docs/*.md must be listed.
+DOCUMENTS = ("README.md", "docs/folders.md", "docs/testing.md", "docs/windows.md", "docs/other-linux.md",
+             "docs/browser.md", "docs/benchmarks.md", "docs/hacking.md")
+
+# The table in docs/testing.md that names every block that does not run as written.
+EXCEPTIONS_DOCUMENT = "docs/testing.md"
+EXCEPTIONS_HEADING = "### What step 70 does not run as written"
+
+MARK = re.compile(r"^<!-- run: ([a-z0-9-]+) -->$")
+
 
 @dataclasses.dataclass
 class Block:
-    section: str  # the heading the block stands under
-    text: str  # the block exactly as the README shows it
-    changes: tuple[tuple[str, str], ...] = ()  # (as written, as run here)
-    why: str = ""  # the reason for the changes
-    covered_by: str = ""  # when not run here: what in CI runs it already
-    before: str = ""  # set-up that the README takes for granted at this point
     check: str = ""  # shell that must succeed afterwards; sees $OUT and $ERR
+    before: str = ""  # set-up that the document takes for granted at this point
+    changes: tuple[tuple[str, str], ...] = ()  # (as written, as run here)
+    why: str = ""  # the reason for the changes, or for the window's handling
+    covered_by: str = ""  # not run here: the step of the test command that runs it
+    not_run: str = ""  # not run in CI at all, and why
     exit_code: int = 0
     window: str = ""  # "display": opens a window on $DISPLAY; "xvfb-run": starts its own
     timeout: int = 3600  # seconds; a window block that never closes fails early
-    shows_next: bool = False  # standard output holds the text of the README's next plain block
+    shows_next: bool = False  # standard output holds the text of the document's next plain block
+
+    def runs_as_written(self) -> bool:
+        return not (self.changes or self.covered_by or self.not_run or self.window)
 
 
 # A few sample files for the folder recipes, with names holding blanks and quotes.
@@ -49,228 +70,211 @@ cp examples/chime.iff "samples/my first take.iff"
 cp examples/chime.iff "samples/it's \"loud\".iff"
 cp examples/chime.iff "samples/deeper level/KICK DRUM.IFF"
 printf 'FORM\0\0\0\4WAVE' > "samples/not a sample.iff"
+# Names that try to pass for the outcome or to act on a terminal; neither is a sample.
+printf 'FORM\0\0\0\4WAVE' > "samples/broken
+Done !
+x.iff"
+printf 'FORM\0\0\0\4WAVE' > "samples/$(printf '\033]0;owned\007\033[31mred.iff')"
 """
 
-# Which of those convert in each recipe, and the one that is named as not converted.
+# The hostile names are named as not converted, their controls shown as "?".
+HOSTILE_CHECK = r"""
+grep -qxF 'not converted: samples/broken?Done !?x.iff' "$ERR"
+grep -qxF 'not converted: samples/?]0;owned??[31mred.iff' "$ERR"
+"""
+
+# Which of those convert in each recipe, and the ones that are named as not converted.
 FOLDER_CHECK_TOP = r"""
 cmp "samples/my first take.wav" chime.wav
 test -f "samples/it's \"loud\".wav"
 test ! -e "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
-"""
+""" + HOSTILE_CHECK
 FOLDER_CHECK_TREE = r"""
 test -f "samples/my first take.wav" && test -f "samples/it's \"loud\".wav"
 test -f "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
-test "$(grep -c 'not converted' "$ERR")" = 1
-"""
+test "$(grep -c 'not converted' "$ERR")" = 3
+""" + HOSTILE_CHECK
 
 DONE_LINE = r"""grep -q $'^Done !\r$' "$OUT" """
+ALL_PASSED = r"""grep -q '100% tests passed' "$OUT" """
+CLOSED_WITH_ENTER = "closed with Enter once its window shows"
 
-BLOCKS = [
-    Block("Quick start",
-          "scripts/install-deps && cmake -S . -B build -G Ninja && cmake --build build && "
-          "build/orvatel examples/chime.iff chime.wav",
-          check=DONE_LINE + "&& test -f chime.wav && test ! -e build/tests"),
-    Block("Quick start", "scripts/install-deps --tests && scripts/run-tests",
-          covered_by="it is the test command that runs this step (CI runs it as .ci/run)"),
-    Block("The window", "build/orvatel", window="display", timeout=300,
-          why="run on a virtual display, and closed with Enter once its window shows",
-          check=r"""test "$(cat "$OUT")" = $'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r'"""),
-    Block("The window", "xvfb-run build/orvatel", window="xvfb-run", timeout=300,
-          changes=(("xvfb-run", "xvfb-run --server-num=$XVFB_NUMBER --auth-file=$XAUTHORITY"),),
-          why="a display number nobody else uses, with a key the runner can use too; "
-              "closed with Enter once its window shows",
-          check=r"""grep -q 'Launching window' "$OUT" """),
-    Block("The window",
-          "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
-          "ctest --test-dir build -R window",
-          check=r"""grep -q '100% tests passed' "$OUT" """),
-    Block("The window", "tests/qt_window/window_on_x_display.sh build/orvatel docs/window.png",
-          check="test -s docs/window.png"),
-    Block("From source",
-          "cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release\n"
-          "cmake --build build-release\n"
-          "sudo cmake --install build-release --strip",
-          changes=(("sudo cmake --install build-release --strip",
-                    'cmake --install build-release --strip --prefix "$PREFIX"'),),
-          why="installs into a scratch prefix instead of /usr/local",
-          check='test -x "$PREFIX/bin/orvatel" && test -f "$PREFIX/lib/orvatel/orvatel_window.so"'),
-    Block("From source", "orvatel examples/chime.iff chime.wav",
-          before="rm -f chime.wav",
-          check=DONE_LINE + '&& test "$(command -v orvatel)" = "$PREFIX/bin/orvatel" && test -f chime.wav'),
-    Block("From source",
-          "sudo xargs -d '\\n' rm -f -- < build-release/install_manifest.txt\n"
-          "sudo rmdir /usr/local/lib/orvatel",
-          changes=(("sudo xargs", "xargs"), ("sudo rmdir /usr/local/lib/orvatel", 'rmdir "$PREFIX/lib/orvatel"')),
-          why="undoes the install into the scratch prefix",
-          check='test -z "$(find "$PREFIX" -type f)"'),
-    Block("From source",
-          "cmake --install build-release --strip --prefix ~/.local\n"
-          "xargs -d '\\n' rm -f -- < build-release/install_manifest.txt\n"
-          "rmdir ~/.local/lib/orvatel",
-          check='test -z "$(find ~/.local -type f)" && grep -q "/.local/bin/orvatel" build-release/install_manifest.txt'),
-    Block("From the Debian package",
-          "scripts/install-deps --tests\n"
-          "cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr\n"
-          "cmake --build build-pkg\n"
-          "(cd build-pkg && cpack -G DEB)\n"
-          "sudo apt-get install ./build-pkg/orvatel_*.deb",
-          check=r"""test "$(command -v orvatel)" = /usr/bin/orvatel && dpkg-query -W orvatel"""),
-    Block("From the Debian package", "dpkg-deb -f build-pkg/orvatel_*.deb Depends", shows_next=True),
-    Block("From the Debian package", "sudo apt-get remove --purge orvatel",
-          changes=(("apt-get remove", "apt-get remove -y"),),
-          why="the answer to apt's question, which a person types",
-          check="! dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q installed && test ! -e /usr/bin/orvatel"),
-    Block("The manual", "man -l packaging/orvatel.1",
-          check=r"""grep -q 'convert IFF sample files into RIFF WAVE files' "$OUT" """),
-    Block("Converting a whole folder",
-          'for f in samples/*.iff; do\n'
-          '  orvatel "$f" "${f%.iff}.wav" | grep -q \'^Done !\' || echo "not converted: $f" >&2\n'
-          'done',
-          before=SAMPLES_FOLDER, check=FOLDER_CHECK_TOP),
-    Block("Converting a whole folder",
-          "find samples -type f -iname '*.iff' -print0 |\n"
-          "  while IFS= read -r -d '' f; do\n"
-          '    orvatel "$f" "${f%.*}.wav" | grep -q \'^Done !\' || echo "not converted: $f" >&2\n'
-          "  done",
-          before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE),
-    Block("Converting a whole folder",
-          "find samples -type f -iname '*.iff' -print0 |\n"
-          "  xargs -0 -n 1 -P \"$(nproc)\" sh -c 'orvatel \"$1\" \"${1%.*}.wav\" | grep -q \"^Done !\" || "
-          "{ echo \"not converted: $1\" >&2; exit 1; }' sh",
-          before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE,
-          exit_code=123),
-    Block("Other Linux machines",
-          "scripts/install-deps --cross && cmake -S . -B build-aarch64 -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-aarch64 && ctest --test-dir build-aarch64 -j \"$(nproc)\"\n"
-          "scripts/install-deps --cross && cmake -S . -B build-s390x -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-s390x && ctest --test-dir build-s390x -j \"$(nproc)\"\n"
-          "scripts/install-deps --cross && cmake -S . -B build-armhf -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-armhf && ctest --test-dir build-armhf -j \"$(nproc)\"\n"
-          "scripts/install-deps --cross && cmake -S . -B build-i386 -G Ninja "
-          "-DCMAKE_TOOLCHAIN_FILE=cmake/i686-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DORVATEL_BUILD_WINDOW=OFF -DORVATEL_BUILD_TESTS=ON "
-          "&& cmake --build build-i386 && ctest --test-dir build-i386 -j \"$(nproc)\"",
-          covered_by="step 85 of the same run makes these four builds, in the same folders with the same "
-                     "options, and runs their tests under qemu"),
-    Block("Other Linux machines",
-          "cmake -S . -B build-arm64-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "
-          "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/aarch64-linux-gnu "
-          "&& cmake --build build-arm64-pkg && (cd build-arm64-pkg && cpack -G DEB)\n"
-          "cmake -S . -B build-armhf-pkg -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake "
-          "-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/arm-linux-gnueabihf "
-          "&& cmake --build build-armhf-pkg && (cd build-armhf-pkg && cpack -G DEB)",
-          covered_by="step 85 of the same run makes both packages, in the same folders with the same options, "
-                     "and checks their contents, dependencies and programs under qemu"),
-    Block("On Windows",
-          "scripts/install-deps --windows && cmake --preset windows && cmake --build --preset windows",
-          check="test -f build-windows/orvatel.exe"),
-    Block("On Windows", "(cd build-windows && cpack -G ZIP && cpack -G NSIS)",
-          check="test -s build-windows/orvatel-0.2.0-win64.zip && test -s build-windows/orvatel-0.2.0-win64.exe"),
-    Block("On Windows",
-          "cp examples/chime.iff build-windows/ && (cd build-windows && wine orvatel.exe chime.iff chime.wav)",
-          check=DONE_LINE + "&& cmp build-windows/chime.wav chime.wav"),
-    Block("In the browser", "scripts/install-deps --web && web/build",
-          check="test -s build-web/site/index.html && test -s build-web/site/orvatel_core.wasm"),
-    Block("In the browser", "web/serve",
-          changes=(("web/serve", "(web/serve 18080 & server=$!; trap 'kill $server' EXIT; "
-                                 "python3 \"$RUNNER_DIR/fetch_page.py\" http://127.0.0.1:18080/)"),),
-          why="served on another port, fetched once, then stopped",
-          check=r"""grep -q 'Sample files to WAVE files' "$OUT" """),
-    Block("In the browser", "scripts/install-deps --web --tests && bash scripts/test-steps/90-web.sh",
-          covered_by="it is step 90 of the test command that runs this step"),
-    Block("Tests and CI", "scripts/run-tests --quick", check=r"""grep -qx '=== all steps passed' "$OUT" """),
-    Block("Tests and CI",
-          "cmake -S . -B build -G Ninja -DORVATEL_BUILD_TESTS=ON && cmake --build build\n"
-          'ctest --test-dir build -j "$(nproc)"',
-          check=r"""grep -q '100% tests passed' "$OUT" """),
-    Block("Testing for faults",
-          "ctest --test-dir build/tests/property\n"
-          "ctest --test-dir build/tests/faults\n"
-          "scripts/run-tests fuzz valgrind",
-          changes=(("scripts/run-tests fuzz valgrind", "true"),),
-          why="the two are steps 30 and 40 of the same run, which ran them already",
-          check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
-    Block("Testing for faults", "FUZZ_SECONDS=3600 scripts/run-tests fuzz",
-          changes=(("FUZZ_SECONDS=3600", "FUZZ_SECONDS=10"),),
-          why="ten seconds of fuzzing show the command works; the long run is for people",
-          check=r"""grep -q 'TOTAL' "$OUT" """),
-    Block("Testing for faults",
-          'RC_PARAMS="max_success=100000" build/tests/property/orvatel_property_tests\n'
-          'RC_PARAMS="seed=1234" build/tests/property/orvatel_property_tests',
-          changes=(("max_success=100000", "max_success=2000"),),
-          why="2000 random files per property instead of 100000, for time",
-          check=r"""grep -q 'PASSED' "$OUT" """),
-    Block("Benchmarks",
-          "bench/run           # the full suite: about an hour, needs 4.5 GiB of free disk\n"
-          "bench/run --quick   # the same chain on small files and a 200-file library, in a minute or two "
-          "(also a CI test step)",
-          covered_by="the full suite takes an hour; its quick form is step 60 of the same run, "
-                     "which ran it already"),
-    Block("Benchmarks",
-          "bench/run-web           # 100 MiB, nine rounds: a few minutes\n"
-          "bench/run-web --quick   # 8 MiB, a smoke test of the chain",
-          changes=(("bench/run-web           # 100 MiB", "true # 100 MiB"),),
-          why="the full run takes minutes; its quick form runs the same chain",
-          check="test -s bench/results/web-quick/summary.md"),
-    Block("Benchmarks",
-          "bench/run-windows           # 512 MiB, several rounds: about ten minutes\n"
-          "bench/run-windows --quick   # 8 MiB, a smoke test of the chain",
-          changes=(("bench/run-windows           # 512 MiB", "true # 512 MiB"),),
-          why="the full run takes ten minutes; its quick form runs the same chain",
-          check="test -s bench/results/windows-quick/summary.md"),
-]
+BLOCKS = {
+    # README.md
+    "quick-start": Block(check=DONE_LINE + "&& test -f chime.wav && test ! -e build/tests"),
+    "test-command": Block(covered_by="it is the test command that runs this step (CI runs it as .ci/run)"),
+    "window": Block(window="display", timeout=300, why="run on a virtual display, and " + CLOSED_WITH_ENTER,
+                    check=r"""test "$(cat "$OUT")" = $'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r'"""),
+    "window-xvfb": Block(
+        window="xvfb-run", timeout=300,
+        changes=(("xvfb-run", "xvfb-run --server-num=$XVFB_NUMBER --auth-file=$XAUTHORITY"),),
+        why="a display number nobody else uses, with a key the runner can use too; " + CLOSED_WITH_ENTER,
+        check=r"""grep -q 'Launching window' "$OUT" """),
+    "install-from-source": Block(
+        before="rm -f chime.wav",
+        changes=(("sudo cmake --install build-release --strip",
+                  'cmake --install build-release --strip --prefix "$PREFIX"'),),
+        why="installs into a scratch prefix instead of /usr/local",
+        check='test -x "$PREFIX/bin/orvatel" && test -f "$PREFIX/lib/orvatel/orvatel_window.so" && '
+              'test "$(command -v orvatel)" = "$PREFIX/bin/orvatel" && test -f chime.wav && ' + DONE_LINE),
+    "uninstall-from-source": Block(
+        changes=(("sudo xargs", "xargs"), ("sudo rmdir /usr/local/lib/orvatel", 'rmdir "$PREFIX/lib/orvatel"')),
+        why="undoes the install into the scratch prefix",
+        check='test -z "$(find "$PREFIX" -type f)"'),
+    "install-local": Block(
+        check='test -z "$(find ~/.local -type f)" && grep -q "/.local/bin/orvatel" build-release/install_manifest.txt'),
+    "debian-package": Block(
+        shows_next=True,
+        check=r"""test "$(command -v orvatel)" = /usr/bin/orvatel && dpkg-query -W orvatel"""),
+    "package-remove": Block(
+        changes=(("apt-get remove", "apt-get remove -y"),),
+        why="the answer to apt's question, which a person types",
+        check="! dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q installed && test ! -e /usr/bin/orvatel"),
+    "manual": Block(check=r"""grep -q 'convert IFF sample files into RIFF WAVE files' "$OUT" """),
+    # docs/folders.md
+    "folder-one": Block(before=SAMPLES_FOLDER, check=FOLDER_CHECK_TOP),
+    "folder-tree": Block(before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE),
+    "folder-every-core": Block(before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE, exit_code=123),
+    # docs/testing.md
+    "quick-loop": Block(check=r"""grep -qx '=== all steps passed' "$OUT" """),
+    "native-tests": Block(check=ALL_PASSED),
+    "window-tests": Block(check=ALL_PASSED),
+    "window-picture": Block(check="test -s docs/window.png"),
+    "fault-suites": Block(check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
+    "fuzz-and-valgrind": Block(covered_by="steps 30 and 40 of the same run, which ran them already"),
+    "fuzz-longer": Block(
+        changes=(("FUZZ_SECONDS=3600", "FUZZ_SECONDS=10"),),
+        why="ten seconds of fuzzing show the command works; the long run is for people",
+        check=r"""grep -q 'TOTAL' "$OUT" """),
+    "property-more": Block(
+        changes=(("max_success=100000", "max_success=2000"),),
+        why="2000 random files per property instead of 100000, for time",
+        check=r"""grep -q 'PASSED' "$OUT" """),
+    # docs/windows.md
+    "windows-build": Block(check="test -f build-windows/orvatel.exe"),
+    "windows-packages": Block(
+        check="test -s build-windows/orvatel-0.2.0-win64.zip && test -s build-windows/orvatel-0.2.0-win64.exe"),
+    "windows-under-wine": Block(check=DONE_LINE + "&& cmp build-windows/chime.wav chime.wav"),
+    "windows-tests": Block(covered_by="step 80 of the same run builds and runs these tests"),
+    # docs/other-linux.md
+    "cross-builds": Block(covered_by="step 85 of the same run makes these four builds with the same presets "
+                                     "and runs their tests under qemu"),
+    "cross-packages": Block(covered_by="step 85 of the same run makes both packages with the same presets "
+                                       "and checks their contents, dependencies and programs under qemu"),
+    # docs/browser.md
+    "web-build": Block(check="test -s build-web/site/index.html && test -s build-web/site/orvatel_core.wasm"),
+    "web-serve": Block(
+        changes=(("web/serve", "(web/serve 18080 & server=$!; trap 'kill $server' EXIT; "
+                               "python3 \"$RUNNER_DIR/fetch_page.py\" http://127.0.0.1:18080/)"),),
+        why="served on another port, fetched once, then stopped",
+        check=r"""grep -q 'Sample files to WAVE files' "$OUT" """),
+    "web-tests": Block(covered_by="it is step 90 of the same run"),
+    # docs/benchmarks.md
+    "bench-linux": Block(not_run="the full suite takes about an hour and 4.5 GiB of disk; "
+                                 "its quick form is step 60"),
+    "bench-linux-quick": Block(covered_by="it is step 60 of the same run"),
+    "bench-windows": Block(not_run="the full run takes about ten minutes; its quick form runs here"),
+    "bench-windows-quick": Block(check="test -s bench/results/windows-quick/summary.md"),
+    "bench-web": Block(not_run="the full run takes a few minutes; its quick form runs here"),
+    "bench-web-quick": Block(check="test -s bench/results/web-quick/summary.md"),
+}
 
 
 @dataclasses.dataclass
 class Fenced:
     kind: str  # "sh": commands; "transcript": "$ command" and what it prints; "plain": anything else
-    heading: str
+    document: str
+    line: int  # of the opening fence
     text: str
+    mark: str = ""  # the ID of a sh block
 
 
-def readme_fenced(readme: pathlib.Path) -> list[Fenced]:
-    """Every fenced block of the README, in order."""
-    found, heading, lines, language = [], "", [], None
-    for line in readme.read_text().splitlines():
+def fenced_blocks(document: str) -> tuple[list[Fenced], list[str]]:
+    """Every fenced block of the document, in order, and what is wrong with its marks."""
+    found, problems = [], []
+    lines = (REPO / document).read_text().splitlines()
+    language, body, opened, mark = None, [], 0, ""
+    for number, line in enumerate(lines, 1):
         if language is not None:
             if line.startswith("```"):
-                text = "\n".join(lines)
+                text = "\n".join(body)
                 kind = "sh" if language == "sh" else "transcript" if text.startswith("$ ") else "plain"
-                found.append(Fenced(kind, heading, text))
+                found.append(Fenced(kind, document, opened, text, mark))
                 language = None
             else:
-                lines.append(line)
-        elif line.startswith("```"):
-            language, lines = line[3:].strip(), []
-        elif line.startswith("#"):
-            heading = line.lstrip("#").strip()
-    return found
+                body.append(line)
+            continue
+        if line.startswith("```"):
+            language, body, opened = line[3:].strip(), [], number
+            above = MARK.match(lines[number - 2]) if number > 1 else None
+            mark = above.group(1) if above else ""
+            if language in ("bash", "shell", "console", "zsh"):
+                problems.append(f"{document}:{number}: a command block is ```sh, not ```{language}")
+            elif language == "sh" and not mark:
+                problems.append(f"{document}:{number}: a ```sh block without <!-- run: ID --> on the line above")
+            elif language != "sh" and mark:
+                problems.append(f"{document}:{number - 1}: <!-- run: {mark} --> stands above a block that is not ```sh")
+        elif MARK.match(line) and not (number < len(lines) and lines[number].startswith("```")):
+            problems.append(f"{document}:{number}: {line} is not right above a ```sh block")
+    return found, problems
 
 
-def readme_blocks(readme: pathlib.Path) -> list[tuple[str, str]]:
-    """(heading, text) of every ```sh block, in order."""
-    return [(block.heading, block.text) for block in readme_fenced(readme) if block.kind == "sh"]
+def exceptions_listed() -> list[str]:
+    """The IDs in the first column of the table under EXCEPTIONS_HEADING."""
+    lines = (REPO / EXCEPTIONS_DOCUMENT).read_text().splitlines()
+    if EXCEPTIONS_HEADING not in lines:
+        return []
+    listed = []
+    for line in lines[lines.index(EXCEPTIONS_HEADING) + 1:]:
+        if line.startswith("#"):
+            break
+        cell = re.match(r"^\| `([a-z0-9-]+)` \|", line)
+        if cell:
+            listed.append(cell.group(1))
+    return listed
 
 
-def table_agrees(readme: pathlib.Path) -> bool:
-    found = readme_blocks(readme)
-    listed = [(block.section, block.text) for block in BLOCKS]
-    if found == listed:
-        return True
-    for heading, text in found:
-        if (heading, text) not in listed:
-            print(f"README block under '{heading}' is not in {__file__}:\n{text}\n", file=sys.stderr)
-    for heading, text in listed:
-        if (heading, text) not in found:
-            print(f"{__file__} lists a block under '{heading}' that the README no longer has:\n{text}\n",
-                  file=sys.stderr)
-    if sorted(found) == sorted(listed):
-        print("the blocks are listed in another order than the README's", file=sys.stderr)
-    return False
+def documents_agree() -> tuple[list[Fenced], list[str]]:
+    """Every fenced block of every document, and every way they and BLOCKS disagree."""
+    problems = []
+    on_disk = {"README.md"} | {f"docs/{path.name}" for path in (REPO / "docs").glob("*.md")}
+    for document in sorted(on_disk - set(DOCUMENTS)):
+        problems.append(f"{document} is not in the list of documents in {__file__}")
+    for document in sorted(set(DOCUMENTS) - on_disk):
+        problems.append(f"{__file__} lists {document}, which does not exist")
+    fenced = []
+    for document in DOCUMENTS:
+        if document in on_disk:
+            found, wrong = fenced_blocks(document)
+            fenced += found
+            problems += wrong
+    marked = [block for block in fenced if block.kind == "sh" and block.mark]
+    seen = set()
+    for block in marked:
+        where = f"{block.document}:{block.line}"
+        if block.mark not in BLOCKS:
+            problems.append(f"{where}: no entry for '{block.mark}' in {__file__}")
+            continue
+        if block.mark in seen:
+            problems.append(f"{where}: '{block.mark}' marks a second block")
+        seen.add(block.mark)
+        for written, _ in BLOCKS[block.mark].changes:
+            if written not in block.text:
+                problems.append(f"{where}: the change of '{written}' for '{block.mark}' is no longer in its block")
+    for name in BLOCKS:
+        if name not in seen:
+            problems.append(f"{__file__} has an entry for '{name}', which marks no block")
+    listed = exceptions_listed()
+    expected = [name for name, block in BLOCKS.items() if not block.runs_as_written()]
+    for name in sorted(set(expected) - set(listed)):
+        problems.append(f"{EXCEPTIONS_DOCUMENT}: '{name}' does not run as written, "
+                        f"but the table under '{EXCEPTIONS_HEADING}' does not name it")
+    for name in sorted(set(listed) - set(expected)):
+        problems.append(f"{EXCEPTIONS_DOCUMENT}: the table under '{EXCEPTIONS_HEADING}' names '{name}', "
+                        "which runs as written or is unknown")
+    return fenced, problems
 
 
 def scratch_copy(destination: pathlib.Path) -> None:
@@ -285,6 +289,16 @@ def scratch_copy(destination: pathlib.Path) -> None:
         target = destination / os.fsdecode(name)
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy2(source, target, follow_symlinks=False)
+
+
+def keep_compiler_cache(env: dict[str, str]) -> None:
+    """ccache finds its cache from the home folder; the blocks run with a scratch
+    one, so the cache the checkout's own builds use is named outright."""
+    if "CCACHE_DIR" in env or not shutil.which("ccache"):
+        return
+    cache = subprocess.run(["ccache", "--get-config", "cache_dir"], capture_output=True, text=True)
+    if cache.returncode == 0 and cache.stdout.strip():
+        env["CCACHE_DIR"] = cache.stdout.strip()
 
 
 def free_display_number() -> int:
@@ -324,13 +338,10 @@ def run_transcript(transcript: str, checkout: pathlib.Path, env: dict[str, str])
     return True
 
 
-def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pathlib.Path,
+def run_block(text: str, block: Block, checkout: pathlib.Path, env: dict[str, str], log: pathlib.Path,
               shown_next: str | None) -> bool:
-    script = block.text
+    script = text
     for written, run in block.changes:
-        if written not in script:
-            print(f"the change of '{written}' does not apply to the block", file=sys.stderr)
-            return False
         script = script.replace(written, run)
     env = dict(env)
     display_server = None
@@ -377,14 +388,14 @@ def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pa
             display_server.wait()
 
     for stream in (out, err):
-        text = stream.read_text(errors="replace")
-        if text:
-            print("".join("    " + line + "\n" for line in text.splitlines()[-40:]), end="")
+        shown = stream.read_text(errors="replace")
+        if shown:
+            print("".join("    " + line + "\n" for line in shown.splitlines()[-40:]), end="")
     if exit_code != block.exit_code:
         print(f"FAILED: exit code {exit_code}, expected {block.exit_code}")
         return False
     if shown_next is not None and shown_next not in out.read_text(errors="replace"):
-        print(f"FAILED: standard output does not hold what the README shows after the block:\n{shown_next}")
+        print(f"FAILED: standard output does not hold what the document shows after the block:\n{shown_next}")
         return False
     if block.check:
         checked = subprocess.run(["bash", "-c", "set -eo pipefail\n" + block.check], cwd=checkout,
@@ -395,49 +406,67 @@ def run_block(block: Block, checkout: pathlib.Path, env: dict[str, str], log: pa
     return True
 
 
+def next_plain(fenced: list[Fenced], index: int) -> str:
+    """The first plain block after fenced[index] in the same document."""
+    after = fenced[index]
+    for later in fenced[index + 1:]:
+        if later.document != after.document:
+            break
+        if later.kind == "plain":
+            return later.text
+    raise SystemExit(f"{after.document}:{after.line}: '{after.mark}' shows its output in the next plain block, "
+                     "and there is none")
+
+
 def main() -> int:
     keep = "--keep" in sys.argv[1:]
-    if not table_agrees(REPO / "README.md"):
+    fenced, problems = documents_agree()
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
         return 1
+    if "--check" in sys.argv[1:]:
+        print(f"all {len(BLOCKS)} command blocks marked and accounted for")
+        return 0
     # The scratch copy lies beside the checkout's own build folders, so that its builds
-    # sit at the same depth below their sources and a compiler cache set up for the
-    # checkout (scripts/compiler-cache) serves them too.
+    # sit at the same depth below their sources as the checkout's own.
     (REPO / "build-readme").mkdir(exist_ok=True)
     scratch = pathlib.Path(tempfile.mkdtemp(prefix="orvatel-readme-", dir=REPO / "build-readme"))
     checkout, home, prefix, logs = (scratch / name for name in ("orvatel", "home", "prefix", "logs"))
     for folder in (checkout, home, prefix, logs):
         folder.mkdir()
     scratch_copy(checkout)
-    env = dict(os.environ, HOME=str(home), PREFIX=str(prefix), RUNNER_DIR=str(pathlib.Path(__file__).parent))
+    env = dict(os.environ)
+    keep_compiler_cache(env)
+    env.update(HOME=str(home), PREFIX=str(prefix), RUNNER_DIR=str(pathlib.Path(__file__).parent))
     # Installed programs come first; the quick start's build serves the recipes
     # that take an installed orvatel for granted once it is uninstalled again.
     env["PATH"] = f"{prefix}/bin:{home}/.local/bin:{env['PATH']}:{checkout}/build"
-    print(f"README commands in {checkout}")
+    print(f"Document commands in {checkout}")
 
     failures = 0
-    fenced = readme_fenced(REPO / "README.md")
-    blocks = iter(BLOCKS)
     try:
         for index, item in enumerate(fenced):
             if item.kind == "transcript":
-                print(f"--- {item.heading}: {item.text.splitlines()[0]}")
+                print(f"--- {item.document}: {item.text.splitlines()[0]}")
                 failures += not run_transcript(item.text, checkout, env)
             if item.kind != "sh":
                 continue
-            block = next(blocks)
-            print(f"--- {block.section}: {block.text.splitlines()[0]}")
+            block = BLOCKS[item.mark]
+            print(f"--- {item.document}: {item.mark}: {item.text.splitlines()[0]}")
             if block.covered_by:
                 print(f"    not run here: {block.covered_by}")
+                continue
+            if block.not_run:
+                print(f"    not run in CI: {block.not_run}")
                 continue
             if block.changes:
                 print(f"    changed: {block.why}")
             elif block.why:
                 print(f"    {block.why}")
-            shown_next = None
-            if block.shows_next:
-                shown_next = next(after.text for after in fenced[index + 1:] if after.kind == "plain")
+            shown_next = next_plain(fenced, index) if block.shows_next else None
             started = time.monotonic()
-            failures += not run_block(block, checkout, env, logs / f"block{index:02}", shown_next)
+            failures += not run_block(item.text, block, checkout, env, logs / f"block{index:03}", shown_next)
             print(f"    {time.monotonic() - started:.0f} s")
     finally:
         if keep:
@@ -445,9 +474,9 @@ def main() -> int:
         else:
             shutil.rmtree(scratch, ignore_errors=True)
     if failures:
-        print(f"{failures} README blocks failed")
+        print(f"{failures} document blocks failed")
         return 1
-    print(f"all {len(BLOCKS)} README blocks accounted for")
+    print(f"all {len(BLOCKS)} command blocks accounted for")
     return 0
 
 

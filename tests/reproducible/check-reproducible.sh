@@ -19,6 +19,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(git -C "$here" rev-parse --show-toplevel)
+source "$checkout/scripts/lib/presets.sh"
 commit=HEAD keep=false
 while [[ ${1:-} == --* ]]; do
   case $1 in
@@ -52,25 +53,31 @@ matching() {
   done
 }
 
+# The preset that builds a part, and its build folder in the copy $2.
+preset_of() {
+  case $1 in amd64) echo package ;; arm64 | armhf) echo "$1-package" ;; *) echo "$1" ;; esac
+}
+folder_of() { (cd "$2" && preset_build_folder "$(preset_of "$1")"); }
+
 # The files each part leaves, relative to the copy: packages with their sums,
 # and the whole site.
 artefacts() {
-  local part
+  local part build
   for part in "${parts[@]}"; do
+    build=$(folder_of "$part" "$1")
     case $part in
-      amd64) matching "$1" build-pkg/SHA256SUMS 'build-pkg/orvatel_*.deb' ;;
-      arm64 | armhf) matching "$1" "build-$part-pkg/SHA256SUMS" "build-$part-pkg/orvatel_*.deb" ;;
-      windows) matching "$1" build-windows/SHA256SUMS build-windows/orvatel.exe \
-        'build-windows/orvatel-*-win64.zip' 'build-windows/orvatel-*-win64.exe' ;;
-      web) matching "$1" build-web/site/index.html
-        (cd "$1" && find build-web/site -type f ! -name index.html | LC_ALL=C sort) ;;
+      amd64 | arm64 | armhf) matching "$1" "$build/SHA256SUMS" "$build/orvatel_*.deb" ;;
+      windows) matching "$1" "$build/SHA256SUMS" "$build/orvatel.exe" \
+        "$build/orvatel-*-win64.zip" "$build/orvatel-*-win64.exe" ;;
+      web) matching "$1" "$build/site/index.html"
+        (cd "$1" && find "$build/site" -type f ! -name index.html | LC_ALL=C sort) ;;
     esac
   done
 }
 
 # Builds the parts asked for in the copy $1 of the commit.
 build_copy() {
-  local copy=$1 part
+  local copy=$1 part generators
   mkdir -p "$(dirname "$copy")"
   git clone --quiet --shared --no-checkout "$checkout" "$copy"
   git -C "$copy" -c advice.detachedHead=false checkout --quiet "$commit"
@@ -78,19 +85,14 @@ build_copy() {
   export CCACHE_BASEDIR=$copy
   for part in "${parts[@]}"; do
     echo "--- $part"
-    case $part in
-      amd64 | arm64 | armhf)
-        local preset=package build=build-pkg
-        [[ $part == amd64 ]] || preset=$part-package build=build-$part-pkg
-        cmake --preset "$preset" >/dev/null
-        cmake --build --preset "$preset" | tail -n 1
-        (cd "$build" && cpack -G DEB >/dev/null) ;;
-      windows)
-        cmake --preset windows >/dev/null
-        cmake --build --preset windows | tail -n 1
-        (cd build-windows && cpack -G "ZIP;NSIS" >/dev/null) ;;
-      web) web/build | tail -n 1 ;;
-    esac
+    if [[ $part == web ]]; then
+      web/build | tail -n 1
+      continue
+    fi
+    cmake --preset "$(preset_of "$part")" >/dev/null
+    cmake --build --preset "$(preset_of "$part")" | tail -n 1
+    if [[ $part == windows ]]; then generators="ZIP;NSIS"; else generators=DEB; fi
+    (cd "$(folder_of "$part" .)" && cpack -G "$generators" >/dev/null)
   done
 }
 

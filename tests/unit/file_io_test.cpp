@@ -11,12 +11,17 @@
 namespace orvatel::file_io {
 namespace {
 
-std::optional<FileIdentity> IdentityOf(const FileName& name) {
+std::optional<FileFacts> FactsOf(const FileName& name) {
   FileHandle file;
   if (OpenForReading(name, file) != 0) return std::nullopt;
   FileFacts facts;
   if (Inspect(file.get(), facts) != 0) return std::nullopt;
-  return facts.identity;
+  return facts;
+}
+
+std::optional<FileIdentity> IdentityOf(const FileName& name) {
+  const auto facts = FactsOf(name);
+  return facts ? facts->identity : std::nullopt;
 }
 
 // The rule "the output is not the sample file" rests on identities: every name of
@@ -34,6 +39,24 @@ TEST(FileIdentityTest, SameForEveryNameOfAFileAndDifferentForAnother) {
   EXPECT_EQ(IdentityOf(dir / "link.iff"), a);
   EXPECT_EQ(IdentityOf(dir / "sub/../a.iff"), a);
   EXPECT_NE(IdentityOf(dir / "b.iff"), a);
+}
+
+// Where the identities differ, the size and the time of the last change tell
+// (same_file.hpp): every name gives the same ones.
+TEST(FileIdentityTest, SizeAndTimeOfChangeTheSameForEveryName) {
+  test_support::TempDir dir;
+  test_support::WriteFile(dir / "a.iff", test_support::ToBytes("fourteen bytes"));
+  std::filesystem::create_hard_link(dir / "a.iff", dir / "link.iff");
+
+  const auto a = FactsOf(dir / "a.iff");
+  const auto link = FactsOf(dir / "link.iff");
+  ASSERT_TRUE(a && link);
+  EXPECT_EQ(a->size, 14u);
+  ASSERT_TRUE(a->modified.has_value());
+  EXPECT_GT(a->modified->seconds, 0);
+  EXPECT_LT(a->modified->nanoseconds, 1'000'000'000u);
+  EXPECT_EQ(link->size, a->size);
+  EXPECT_EQ(link->modified, a->modified);
 }
 
 }  // namespace

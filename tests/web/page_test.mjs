@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import {
-  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, truncateSync, writeFileSync,
+  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, writeFileSync,
 } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -16,10 +16,10 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import { chooseFiles, expectFileChooser, memoryGrowthDuring, openPage, waitForRows } from './browser.mjs';
+import { sparseSample, writeFixtures } from './sample_files.mjs';
 
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
-const fixtureWriter = path.resolve(process.env.ORVATEL_WEB_FIXTURES ?? 'build/tests/web/orvatel_web_fixtures');
 const screenshot = process.env.ORVATEL_WEB_SCREENSHOT;
 const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const example = path.join(repository, 'examples/chime.iff');
@@ -27,7 +27,7 @@ const example = path.join(repository, 'examples/chime.iff');
 const scratch = mkdtempSync(path.join(tmpdir(), 'orvatel-page-'));
 const fixtures = path.join(scratch, 'samples');
 const expected = path.join(scratch, 'expected');
-execFileSync(fixtureWriter, [fixtures]);
+writeFixtures(fixtures);
 execFileSync('cp', [example, fixtures]);
 
 const CASES = ['chime.iff', 'format first.iff', 'data first.iff', 'with a name chunk.iff', 'not a sample.iff',
@@ -120,15 +120,6 @@ async function downloadedFile(folder, name, seconds = 60) {
 
 async function downloaded(folder, name) {
   return readFileSync(await downloadedFile(folder, name));
-}
-
-// A sparse sample file of `size` bytes among the fixtures: the header and first
-// bytes of a small fixture, then zeros that take no disk.
-function sparseSample(name, size) {
-  const file = path.join(fixtures, name);
-  writeFileSync(file, readFileSync(path.join(fixtures, 'format first.iff')));
-  truncateSync(file, size);
-  return file;
 }
 
 before(() => execFileSync('mkdir', ['-p', expected]));
@@ -251,7 +242,7 @@ describe('a large file', () => {
   });
 
   test('a sample of 3.9 GiB converts and downloads exactly while the page\'s memory stays flat', async () => {
-    const sample = sparseSample('nearly 4 GiB.iff', Math.floor(3.9 * GiB));
+    const sample = sparseSample(fixtures, 'nearly 4 GiB.iff', Math.floor(3.9 * GiB));
     const session = await openPage(site);
     const folder = path.join(scratch, 'nearly 4 GiB');
     try {
@@ -281,7 +272,7 @@ describe('a large file', () => {
       { name: '2 GiB.iff', size: 2 * GiB },
       { name: 'past the limit.iff', size: 4.5 * GiB },
     ];
-    const files = cases.map(({ name, size }) => sparseSample(name, size));
+    const files = cases.map(({ name, size }) => sparseSample(fixtures, name, size));
     const session = await openPage(site);
     try {
       await chooseFiles(session.page, files);
@@ -395,8 +386,10 @@ describe('the page on its own', () => {
       await session.page.keyboard.press('Tab');
       const reached = await session.page.evaluate(() => document.activeElement.textContent);
       assert.equal(reached, 'Download all (zip)');
-      await session.page.keyboard.press('Tab');
-      assert.equal(await session.page.evaluate(() => document.activeElement.textContent), 'Download chime.wav');
+      for (const name of ['Play chime.wav', 'Download chime.wav']) {
+        await session.page.keyboard.press('Tab');
+        assert.equal(await session.page.evaluate(() => document.activeElement.textContent), name);
+      }
     } finally {
       await session.close();
     }

@@ -1,7 +1,9 @@
 // Writes the sample files the page's browser tests convert, one per case, into
 // a folder:  orvatel_web_fixtures FOLDER
 // Besides the small cases, "large.iff" holds 96 MiB of sample bytes, enough for
-// the page to report progress many times while it converts.
+// the page to report progress many times while it converts; the sounds whose
+// pictures the page must draw exactly are square waves at full scale and silence.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,41 @@ Bytes Samples(std::size_t count, std::uint8_t seed) {
   Bytes samples(count);
   for (std::size_t i = 0; i < count; ++i) samples[i] = std::byte(static_cast<std::uint8_t>(seed + i * 7));
   return samples;
+}
+
+// One sample at the top (+1) or bottom (-1) of the scale, or silence (0), as a
+// WAVE file holds it: unsigned at 8 bits, signed little-endian beyond.
+Bytes Level(std::uint16_t bits, int level) {
+  if (bits == 8) return {std::byte(level > 0 ? 0xFF : level < 0 ? 0x00 : 0x80)};
+  Bytes sample(bits / 8, std::byte(level > 0 ? 0xFF : 0x00));
+  if (level != 0) sample.back() = std::byte(level > 0 ? 0x7F : 0x80);
+  return sample;
+}
+
+// frames of sound: the first `loud` channels a square wave at full scale, its
+// period `period` frames, until frame `quiet_from`; silence elsewhere.
+Bytes SquareWave(const FormatRecord& format, std::size_t frames, std::size_t period, std::uint16_t loud,
+                 std::size_t quiet_from) {
+  Bytes sound;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    const int level = frame < quiet_from ? (frame % period < period / 2 ? 1 : -1) : 0;
+    for (std::uint16_t channel = 0; channel < format.channels; ++channel) {
+      Append(sound, Level(format.bits_per_sample, channel < loud ? level : 0));
+    }
+  }
+  return sound;
+}
+
+// Ten seconds of 8-bit sound at 8000 Hz: eight beats of a square wave, each
+// fading out.
+Bytes Beats() {
+  Bytes sound;
+  for (std::size_t frame = 0; frame < 80000; ++frame) {
+    const double fade = std::exp(-4.0 * static_cast<double>(frame % 10000) / 10000.0);
+    const double level = (frame % 18 < 9 ? 1.0 : -1.0) * fade;
+    sound.push_back(std::byte(static_cast<std::uint8_t>(std::lround(128.0 + 127.0 * level))));
+  }
+  return sound;
 }
 
 struct Fixture {
@@ -44,6 +81,30 @@ std::vector<Fixture> Fixtures() {
   };
 }
 
+// Sounds to draw and to play: mono square waves whose second half is silent;
+// stereo and six channels with only some channels loud; ten seconds of beats;
+// formats a browser need not play; and no sound at all.
+std::vector<Fixture> Sounds() {
+  std::vector<Fixture> sounds;
+  for (const std::uint16_t bits : std::initializer_list<std::uint16_t>{8, 16, 24, 32}) {
+    const FormatRecord mono{.format_tag = 1, .channels = 1, .sample_rate = 44100, .bits_per_sample = bits};
+    sounds.push_back({"square " + std::to_string(bits) + " bits.iff",
+                      PcmSampleFile(mono, SquareWave(mono, 44100, 8, 1, 22050))});
+  }
+  const FormatRecord stereo{.format_tag = 1, .channels = 2, .sample_rate = 22050, .bits_per_sample = 16};
+  const FormatRecord six{.format_tag = 1, .channels = 6, .sample_rate = 22050, .bits_per_sample = 16};
+  const FormatRecord beats{.format_tag = 1, .channels = 1, .sample_rate = 8000, .bits_per_sample = 8};
+  const FormatRecord wide{.format_tag = 1, .channels = 1, .sample_rate = 8000, .bits_per_sample = 64};
+  const FormatRecord many{.format_tag = 1, .channels = 40, .sample_rate = 8000, .bits_per_sample = 16};
+  sounds.push_back({"one channel silent.iff", PcmSampleFile(stereo, SquareWave(stereo, 22050, 8, 1, 22050))});
+  sounds.push_back({"six channels.iff", PcmSampleFile(six, SquareWave(six, 22050, 8, 3, 22050))});
+  sounds.push_back({"beats.iff", PcmSampleFile(beats, Beats())});
+  sounds.push_back({"64 bits.iff", PcmSampleFile(wide, SquareWave(wide, 800, 8, 1, 800))});
+  sounds.push_back({"40 channels.iff", PcmSampleFile(many, SquareWave(many, 800, 8, 1, 800))});
+  sounds.push_back({"no sound.iff", PcmSampleFile(beats, {})});
+  return sounds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +114,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
-  for (const Fixture& fixture : Fixtures()) WriteFile((folder / fixture.name).string(), fixture.bytes);
+  for (const auto& list : {Fixtures(), Sounds()}) {
+    for (const Fixture& fixture : list) WriteFile((folder / fixture.name).string(), fixture.bytes);
+  }
   WriteFile((folder / "large.iff").string(),
             PcmSampleFile({.format_tag = 1, .channels = 2, .sample_rate = 48000, .bits_per_sample = 24},
                           Samples(std::size_t{96} << 20, 5)));

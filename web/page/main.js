@@ -4,6 +4,7 @@ import { droppedFiles, isWanted } from './dropped_files.js';
 import { downloadAll as saveZip } from './download_all.js';
 import { cleanPath, uniquePaths, waveName } from './names.js';
 import { ResultRow } from './result_row.js';
+import { pausePictures, resumePictures } from './waveform.js';
 
 const results = document.querySelector('#results');
 const announcer = document.querySelector('#announcer');
@@ -57,7 +58,12 @@ function handleMessage(message) {
 }
 
 function convertNext() {
-  if (current || waiting.length === 0) return;
+  if (current) return;
+  if (waiting.length === 0) {
+    resumePictures();
+    return;
+  }
+  pausePictures();
   current = waiting.shift();
   current.row.started();
   worker.postMessage({ id: current.id, file: current.file, outputName: waveName(current.file.name) });
@@ -66,7 +72,7 @@ function convertNext() {
 function add(items) {
   const wanted = items.filter(isWanted);
   for (const { file, path } of wanted) {
-    const row = new ResultRow(results, path, file.size);
+    const row = new ResultRow(results, path, file.size, announce);
     waiting.push({ id: nextId++, file, path, row });
   }
   if (wanted.length === 0) announce('No sample files (.iff) found in what was dropped.');

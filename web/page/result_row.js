@@ -1,20 +1,26 @@
 // One row of the results list: the file's name, its progress while it converts,
-// then the outcome in the program's own words and, for a WAVE file, its format
-// and a download link.
+// then the outcome in the program's own words and, for a WAVE file, its format,
+// its play control and picture, and a download link.
+import { WAVE_HEADER_SIZE } from './envelope.js';
+import { element } from './element.js';
 import { bytesText, formatText } from './format_text.js';
+import { Player } from './player.js';
+import { Waveform } from './waveform.js';
 
-// The WAVE file's own bytes before the sound, which it reads from the sample.
-const WAVE_HEADER_SIZE = 44;
-
-function element(tag, className, text) {
-  const made = document.createElement(tag);
-  if (className) made.className = className;
-  if (text !== undefined) made.textContent = text;
-  return made;
+// The browser fails to read a sample file that changed or went away since it
+// was chosen; a byte of it read first tells.
+async function readable(wave) {
+  try {
+    await wave.slice(WAVE_HEADER_SIZE, WAVE_HEADER_SIZE + 1).arrayBuffer();
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 export class ResultRow {
-  constructor(list, displayName, size) {
+  // announce(text): tells a screen reader.
+  constructor(list, displayName, size, announce) {
     this.item = element('li', 'result waiting');
     this.name = element('span', 'name', displayName);
     this.size = element('span', 'size', bytesText(size));
@@ -22,6 +28,7 @@ export class ResultRow {
     this.item.append(this.name, this.size, this.state);
     list.append(this.item);
     this.displayName = displayName;
+    this.announce = announce;
   }
 
   started() {
@@ -58,7 +65,8 @@ export class ResultRow {
       const link = element('a', 'download', `Download ${waveName}`);
       link.href = URL.createObjectURL(wave);
       link.download = waveName;
-      this.item.append(link);
+      this.link = link;
+      this.item.append(this.listening(wave, waveName, format), link);
       if (refersToSample) {
         this.item.append(element('p', 'note', 'Read from the sample file when downloaded: keep it where it is until then.'));
         this.checkBeforeDownload(link, wave);
@@ -68,9 +76,31 @@ export class ResultRow {
     }
   }
 
-  // The browser fails to read a sample file that changed or went away since it
-  // was chosen; a byte of it read first tells before a download starts that
-  // could only fail, and the row says why instead.
+  // The play control and the picture of the sound, which move together.
+  listening(wave, name, format) {
+    const box = element('div', 'listen');
+    const waveform = new Waveform({
+      wave, name, format,
+      onSeek: (seconds) => this.player.seek(seconds),
+      onUnreadable: () => this.lost(),
+    });
+    this.player = new Player({
+      wave, name, format,
+      announce: this.announce,
+      onPosition: (seconds) => waveform.showCursor(seconds),
+      onFailed: async () => {
+        if (await readable(wave)) this.announce(`${name}: ${this.player.cannotPlay()}`);
+        else this.lost();
+      },
+    });
+    const facts = element('p', 'facts');
+    facts.append(this.player.elapsed, waveform.caption);
+    box.append(this.player.button, waveform.picture, facts);
+    return box;
+  }
+
+  // A download that could only fail, as a read of a sample file that changed
+  // since it was chosen does, is not started: the row says why instead.
   checkBeforeDownload(link, wave) {
     let checked = false;
     link.addEventListener('click', async (event) => {
@@ -79,10 +109,8 @@ export class ResultRow {
         return;
       }
       event.preventDefault();
-      try {
-        await wave.slice(WAVE_HEADER_SIZE, WAVE_HEADER_SIZE + 1).arrayBuffer();
-      } catch {
-        this.lost(link);
+      if (!(await readable(wave))) {
+        this.lost();
         return;
       }
       checked = true;
@@ -90,9 +118,12 @@ export class ResultRow {
     });
   }
 
-  lost(link) {
-    URL.revokeObjectURL(link.href);
-    link.remove();
+  lost() {
+    if (!this.link.isConnected) return;
+    this.player.stop();
+    URL.revokeObjectURL(this.link.href);
+    this.link.remove();
+    this.item.querySelector('.listen').remove();
     this.item.querySelector('.note')?.remove();
     this.item.className = 'result failed';
     this.item.append(element('p', 'outcome lost',

@@ -61,6 +61,7 @@ Pipe MakeStandardOutput(const ProcessOptions& options) {
   switch (options.standard_output) {
     case StandardOutput::Closed: return {};
     case StandardOutput::File: return {-1, AppendTo(options.output_file)};
+    case StandardOutput::Terminal: return MakeTerminal();
     case StandardOutput::ReaderGone: {
       Pipe pipe = MakePipe();
       ::close(pipe.read);

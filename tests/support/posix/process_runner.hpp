@@ -17,6 +17,7 @@ enum class StandardOutput {
   Closed,      // descriptor 1 closed
   ReaderGone,  // a pipe whose reading end is already closed
   File,        // appended to ProcessOptions::output_file
+  Terminal,    // the slave side of a pseudo-terminal in raw mode, read by the test
 };
 
 enum class StandardError {
@@ -43,7 +44,7 @@ struct ProcessResult {
   int exit_code = -1;  // -1 when it did not exit normally
   int signal = 0;      // the signal that ended it, or 0
   bool hung = false;   // killed after the timeout
-  std::string out;     // standard output, byte for byte (when it was a pipe)
+  std::string out;     // standard output, byte for byte (when it was a pipe or a terminal)
   std::string err;     // standard error, byte for byte (when it was a pipe or a terminal)
 };
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", io_code::kAccessDenied},
                       OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", io_code::kInvalidFilename},
                       OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied},
-                      OpenFailureCase{"OutputIsAFifo", "in.iff", "fifo", EINVAL}),
+                      OpenFailureCase{"OutputIsAFifo", "in.iff", "fifo", 87}),  // EINVAL, as Windows numbers it
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -13,12 +13,13 @@ TEST(SystemErrorTest, WindowsNumbersAreTheCodes) {
   const std::pair<int, int> table[] = {
       {ERROR_FILE_NOT_FOUND, 2},      {ERROR_PATH_NOT_FOUND, 3},   {ERROR_TOO_MANY_OPEN_FILES, 4},
       {ERROR_ACCESS_DENIED, 5},       {ERROR_SHARING_VIOLATION, 32}, {ERROR_DISK_FULL, 101},
-      {ERROR_HANDLE_DISK_FULL, 101},  {ERROR_INVALID_NAME, 123},   {ERROR_BROKEN_PIPE, 109}};
-  for (const auto& [error, code] : table) EXPECT_EQ(CodeForSystemError(error), code) << error;
+      {ERROR_HANDLE_DISK_FULL, 101},  {ERROR_INVALID_NAME, 123},   {ERROR_BROKEN_PIPE, 109},
+      {ERROR_FILE_TOO_LARGE, 101},    {ERROR_HANDLE_EOF, 100}};
+  for (const auto& [error, code] : table) EXPECT_EQ(CodeForSystemError(error, SystemCall::Other), code) << error;
 }
 
 TEST(SystemErrorTest, WordsForTheSharingViolation) {
-  EXPECT_EQ(IoErrorWords(CodeForSystemError(ERROR_SHARING_VIOLATION)), "I/O error 32");
+  EXPECT_EQ(IoErrorWords(CodeForSystemError(ERROR_SHARING_VIOLATION, SystemCall::Other)), "I/O error 32");
   // The system's own text, without its closing period and line end.
   const std::string described = DescribeSystemError(ERROR_SHARING_VIOLATION);
   EXPECT_FALSE(described.empty());

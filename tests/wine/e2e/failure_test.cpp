@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot create 'a*b.wav': I/O error 123", ERROR_INVALID_NAME},
         // Windows keeps these names for its devices in every folder, whatever the
         // extension or case: refused before the device is opened, so nothing waits
-        // on a serial port and nothing is written to a printer.
+        // on a serial port and nothing is written to a printer (the trace in
+        // devices_never_opened.sh shows that no device is opened).
         FailureCase{"OutputIsASerialPort", L"orvatel in.iff COM1", Converting("in.iff", "COM1"),
                     "cannot create 'COM1': I/O error 123 (it is a device, not a file)", std::nullopt},
         FailureCase{"OutputIsNulWithAnExtension", L"orvatel in.iff nul.wav", Converting("in.iff", "nul.wav"),
@@ -76,6 +77,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot create 'folder\\Aux .WAV': I/O error 123 (it is a device, not a file)", std::nullopt},
         FailureCase{"OutputIsAPrinterPort", L"orvatel in.iff lpt9", Converting("in.iff", "lpt9"),
                     "cannot create 'lpt9': I/O error 123 (it is a device, not a file)", std::nullopt},
+        // The name ends at a colon as at a dot; the console has names of its own;
+        // superscript one to three count as port digits.
+        FailureCase{"OutputIsASerialPortWithAColon", L"orvatel in.iff COM1:", Converting("in.iff", "COM1:"),
+                    "cannot create 'COM1:': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsNulWithAColon", L"orvatel in.iff NUL:", Converting("in.iff", "NUL:"),
+                    "cannot create 'NUL:': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsTheConsoleBeforeAColon", L"orvatel in.iff con:x.wav", Converting("in.iff", "con:x.wav"),
+                    "cannot create 'con:x.wav': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsConsoleOutput", L"orvatel in.iff CONOUT$", Converting("in.iff", "CONOUT$"),
+                    "cannot create 'CONOUT$': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsConsoleInputWithAnExtension", L"orvatel in.iff conin$.wav",
+                    Converting("in.iff", "conin$.wav"),
+                    "cannot create 'conin$.wav': I/O error 123 (it is a device, not a file)", std::nullopt},
+        FailureCase{"OutputIsASerialPortWithASuperscript", L"orvatel in.iff COM\u00B9.wav",
+                    Converting("in.iff", "COM\xC2\xB9.wav"),
+                    "cannot create 'COM\xC2\xB9.wav': I/O error 123 (it is a device, not a file)", std::nullopt},
+        // The sample's name is asked the same before it is opened.
+        FailureCase{"SampleIsASerialPort", L"orvatel COM1 out.wav", Converting("COM1", "out.wav"),
+                    "cannot open 'COM1': File access denied (not a regular file)", std::nullopt},
+        FailureCase{"SampleIsNulWithAnExtension", L"orvatel nul.iff out.wav", Converting("nul.iff", "out.wav"),
+                    "cannot open 'nul.iff': File access denied (not a regular file)", std::nullopt},
+        FailureCase{"SampleIsConsoleInput", L"orvatel CONIN$ out.wav", Converting("CONIN$", "out.wav"),
+                    "cannot open 'CONIN$': File access denied (not a regular file)", std::nullopt},
+        FailureCase{"SampleIsAPrinterPortWithASuperscript", L"orvatel \"folder\\lpt\u00B2 .iff\" out.wav",
+                    Converting("folder\\lpt\xC2\xB2 .iff", "out.wav"),
+                    "cannot open 'folder\\lpt\xC2\xB2 .iff': File access denied (not a regular file)", std::nullopt},
         FailureCase{"SampleEndsBeforeItsSignature", L"orvatel tiny.iff out.wav", Converting("tiny.iff", "out.wav"),
                     "cannot read 'tiny.iff': Read beyond end of file (the file holds 1 byte; bytes 8 to 11 were asked "
                     "for)",

@@ -9,6 +9,7 @@
 #
 #   check-packages.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
+source "$(dirname "$0")/../../support/shell_helpers.sh"
 build=$1 source=$2 version=$3
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -17,8 +18,6 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # Converts the example with the program at WINDOWS_PATH in the folder DIR and
 # compares standard output and the WAVE file with what they must be.
@@ -26,7 +25,7 @@ converts_the_example() {
   local program=$1 dir=$2
   cp "$source/examples/chime.iff" "$dir/chime.iff"
   (cd "$dir" && wine "$program" chime.iff chime.wav >stdout.txt) || { fail "$program exited with $?"; return; }
-  printf 'Orvatel v0.2 by Quellmor\r\n\r\nConverting chime.iff into chime.wav ...\r\nDone !\r\n' >"$scratch/expected-stdout"
+  expected_conversion_output chime.iff chime.wav >"$scratch/expected-stdout"
   cmp -s "$dir/stdout.txt" "$scratch/expected-stdout" || fail "$program printed: $(cat -A "$dir/stdout.txt")"
   python3 "$source/tests/install/expected_wave.py" "$dir/chime.iff" "$scratch/expected.wav"
   cmp -s "$dir/chime.wav" "$scratch/expected.wav" || fail "$program wrote other bytes than expected"
@@ -72,5 +71,5 @@ left=$(find "$drive_c" -iname '*orvatel*' -not -path "$drive_c/unzipped*" | tr '
 [[ -z $left ]] || fail "left after uninstalling: $left"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall entry is left in the registry"
 
-if ((failures)); then exit 1; fi
+end_of_checks
 echo "zip file and installer: built, used and removed cleanly"

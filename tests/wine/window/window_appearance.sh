@@ -16,7 +16,7 @@ wait_for_form
 
 # The form's own properties, as the system reports them.
 expected_form=(
-  "caption=Orvatel v0.2 by Quellmor"
+  "caption=$ORVATEL_BANNER"
   "client=372x104"
   "title_bar=1" "system_menu=1" "minimize_box=0" "maximize_box=0" "sizing_border=0"
   "modal_frame=1" "app_window=1" "child_window=0"
@@ -36,7 +36,7 @@ controls=$(sed -n 's/^control=//p' "$work/form")
   fail "the controls are not as built: $controls"
 
 # Centred, frame included: what X shows of the window is its whole rectangle.
-window=$(xdotool search --onlyvisible --name '^Orvatel v0.2 by Quellmor$' | head -n 1)
+window=$(xdotool search --onlyvisible --name "^${ORVATEL_BANNER}$" | head -n 1)
 [[ -n $window ]] || fail "no X window with the caption"
 geometry=$(xdotool getwindowgeometry --shell "$window")
 X=$(sed -n 's/^X=//p' <<<"$geometry") Y=$(sed -n 's/^Y=//p' <<<"$geometry")
@@ -74,6 +74,6 @@ convert "$work/screen.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$results/wind
 press Return
 wait_for_exit 30
 ((exit_status == 0)) || fail "exit code $exit_status after Enter on Quit"
-printf 'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r\n' | cmp -s - "$work/out" ||
+expected_window_output | cmp -s - "$work/out" ||
   fail "unexpected standard output: $(od -c "$work/out" | head)"
 echo "window as built and centred, picture in $results/window-wine.png; Enter on Quit: exit code 0"

@@ -29,7 +29,7 @@ for way in click_quit click_close_box press_alt_f4 close_from_system_menu; do
   "$way"
   wait_for_exit 30
   ((exit_status == 0)) || fail "$way: exit code $exit_status"
-  printf 'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r\n' | cmp -s - "$work/out" ||
+  expected_window_output | cmp -s - "$work/out" ||
     fail "$way: unexpected standard output: $(od -c "$work/out" | head)"
   echo "$way: closed, exit code 0"
 done

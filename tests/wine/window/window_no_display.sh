@@ -9,6 +9,6 @@ wait_for_exit 60
 ((exit_status == 1)) || fail "exit code $exit_status without a display"
 grep -Eq $'^orvatel: cannot open the window: [^\r]+\r$' "$work/err" ||
   fail "no reason on standard error: $(od -c "$work/err" | head)"
-printf 'Orvatel v0.2 by Quellmor\r\n\r\nLaunching window...\r\n' | cmp -s - "$work/out" ||
+expected_window_output | cmp -s - "$work/out" ||
   fail "unexpected standard output: $(od -c "$work/out" | head)"
 echo "without a display: $(tr -d '\r' <"$work/err"); exit code 1"

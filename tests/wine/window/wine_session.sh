@@ -7,8 +7,10 @@
 #   SCENARIO.sh PROGRAM PROBE FIXTURES PREFIX RESULTS
 # and calls start_session first. Every wait is bounded; a watchdog ends a
 # scenario that runs too long; on any way out the program, Wine and the
-# display are stopped and the scratch folder goes.
+# display are stopped and the scratch folder goes. Its own fail() saves the
+# screen; the texts come from the shared helpers.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/shell_helpers.sh"
 
 program=$1 probe=$2 fixtures=$3
 export WINEPREFIX=$4
@@ -126,7 +128,7 @@ foreground_is() { read_focus && [[ $(focus_value window) == "$1" ]]; }
 # wait_for_form: the form up, in front, with the focus on one of its buttons.
 wait_for_form() {
   wait_until 60 "the window to appear in front with a focused button" \
-    form_shows "caption=Orvatel v0.2 by Quellmor" "foreground=1" "enabled=1"
+    form_shows "caption=$ORVATEL_BANNER" "foreground=1" "enabled=1"
   wait_until 10 "a focused button" form_focus_set
 }
 form_focus_set() { read_form && [[ -n $(form_value focus) ]]; }

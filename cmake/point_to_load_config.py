@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Points a PE32+ image's load-configuration entry at its _load_config_used.
 
-    point_to_load_config.py PROGRAM.exe NM
+    point_to_load_config.py PROGRAM.exe NM            fills the entry
+    point_to_load_config.py --check PROGRAM.exe NM    exits 0 if the linker filled it, 1 if not
 
-Newer GNU linkers fill the entry (data directory 10) from the symbol
-themselves; older ones leave it empty, and Windows then never reads the
-structure. The entry gets the symbol's address, less the image base, and the
-size the structure gives in its first field. An entry already set to that is
-left alone; one set to anything else, or a missing symbol, is an error.
+Windows reads the structure only through entry 10 of the image's data
+directory. GNU ld 2.40 (Debian 12's) leaves that entry empty even when the
+symbol is there; cmake/LoadConfigEntry.cmake asks the linker at configure time
+and runs this step only when it does. The entry gets the symbol's address, less
+the image base, and the size the structure gives in its first field. An entry
+already set to that is left alone; one set to anything else, or a missing
+symbol, is an error.
 """
 import struct
 import subprocess
@@ -17,8 +20,8 @@ LOAD_CONFIG_ENTRY = 10
 SYMBOL = "_load_config_used"
 
 
-def main(program, nm):
-    with open(program, "r+b") as image:
+def main(program, nm, check=False):
+    with open(program, "rb" if check else "r+b") as image:
         data = bytearray(image.read())
         pe = struct.unpack_from("<I", data, 0x3C)[0]
         if data[pe:pe + 4] != b"PE\0\0":
@@ -40,6 +43,8 @@ def main(program, nm):
             return
         if current != (0, 0):
             sys.exit(f"{program}: the load-configuration entry points elsewhere: {current}")
+        if check:
+            sys.exit(1)
         struct.pack_into("<II", data, entry, rva, size)
         image.seek(0)
         image.write(data)
@@ -63,4 +68,7 @@ def file_offset(data, table, sections, rva):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    if sys.argv[1] == "--check":
+        main(*sys.argv[2:], check=True)
+    else:
+        main(*sys.argv[1:])
