@@ -5,8 +5,11 @@
 # it, and whatever it loads, comes after what the program does first.
 function(orvatel_delay_loaded_library name def)
   set(archive ${CMAKE_CURRENT_BINARY_DIR}/lib${name}.a)
+  # dlltool names the archive's symbols after the path it writes to: a path
+  # relative to the build folder keeps the checkout's out of the program.
   add_custom_command(OUTPUT ${archive}
-    COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-delaylib ${archive}
+    COMMAND ${CMAKE_DLLTOOL} --input-def ${def} --output-delaylib lib${name}.a
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DEPENDS ${def}
     COMMENT "Delay-loaded imports from ${def}"
     VERBATIM)

@@ -30,7 +30,7 @@ if(CMAKE_CROSSCOMPILING AND NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
   if(asked EQUAL 0 AND debian_architecture)
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
   else()
-    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/no_debian_architecture.cmake)
+    set(CPACK_ORVATEL_UNNAMED_MACHINE ${CPACK_ORVATEL_MACHINE})
   endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
@@ -39,5 +39,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # module need and declares the packages that provide them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's version is the changelog's latest.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/debian/changelog latest LIMIT_COUNT 1)
+if(NOT latest MATCHES "^orvatel \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/debian/changelog begins with '${latest}', not an entry for ${PROJECT_VERSION}")
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible_packages.cmake)
+set(CPACK_ORVATEL_OBJCOPY ${CMAKE_OBJCOPY})
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/drop_comment_sections.cmake)
+list(PREPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/ar_member_modes.cmake)
 
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package (the package preset, build-pkg/): made with CPack, then
-# installed with apt, used and removed by tests/install/check-debian-package.sh.
+# The Debian package (the package preset, build-pkg/): made with CPack with its
+# SHA256SUMS, then checked by lintian and hardening-check and installed with
+# apt, used and removed by tests/install/check-debian-package.sh.
 source "$(dirname "$0")/../lib/step-setup.sh"
 source scripts/lib/skip-if-orvatel-installed.sh
 build=$(preset_build_folder package)
@@ -10,4 +11,5 @@ rm -f "$build"/orvatel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(echo "$build"/orvatel_*.deb)
 echo "built $deb"
+(cd "$build" && sha256sum -c SHA256SUMS)
 tests/install/check-debian-package.sh "$deb"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a cross build: its architecture and computed
-# dependencies, its files, the program in it converting the shipped example
-# under qemu-user, and the window module in it loaded by that program.
+# dependencies, its files, lintian and hardening-check, the program in it
+# converting the shipped example under qemu-user, and the window module in it
+# loaded by that program.
 #
 #   check-debian-package.sh DEB MULTIARCH EMULATOR...
 # MULTIARCH: the machine's triplet (aarch64-linux-gnu); EMULATOR: the command
@@ -31,10 +32,13 @@ cat >"$work/expected-files" <<FILES
 ./usr/lib/$multiarch/orvatel/orvatel_window.so
 ./usr/share/applications/orvatel.desktop
 ./usr/share/bash-completion/completions/orvatel
+./usr/share/doc/orvatel/changelog.gz
+./usr/share/doc/orvatel/copyright
 ./usr/share/icons/hicolor/scalable/apps/orvatel.svg
 ./usr/share/man/man1/orvatel.1.gz
 FILES
 diff -u "$work/expected-files" "$work/files" || fail "the package holds other files than expected"
+"$source/tests/install/check-debian-checks.sh" "$deb" || fail "lintian or hardening-check"
 for elf in usr/bin/orvatel "usr/lib/$multiarch/orvatel/orvatel_window.so"; do
   [[ $(file -b "$work/root/$elf") == *"$(case $architecture in arm64) echo aarch64 ;; s390x) echo S/390 ;; esac)"* ]] ||
     fail "$elf is not built for $architecture: $(file -b "$work/root/$elf")"

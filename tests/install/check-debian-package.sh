@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package DEB on this machine: its declared dependencies against the
-# libraries its programs link, then installed with apt, used (the program
+# The Debian package DEB on this machine: lintian and hardening-check
+# (check-debian-checks.sh), its declared dependencies against the libraries its
+# programs link, then installed with apt, used (the program
 # converting the example, the manual page, the completion, the menu entry and
 # icon, the window module) and removed, leaving nothing behind. Installs and
 # removes the package: run it only where no orvatel is installed.
@@ -24,6 +25,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+"$checks/check-debian-checks.sh" "$deb" || fail "lintian or hardening-check"
 
 # Every library that a program or module in the package links against directly
 # comes from a package named in Depends.

@@ -2,13 +2,13 @@
 # Installs a build into a fresh prefix whose path holds blanks, checks that the
 # tree holds exactly the expected files, and runs the installed program from
 # there: it must convert the shipped example to the expected bytes.
-# Usage: check-install-tree.sh BUILD_DIR SOURCE_DIR VERSION BIN_DIR MAN_DIR DATA_DIR WINDOW_DIR WITH_WINDOW
+# Usage: check-install-tree.sh BUILD_DIR SOURCE_DIR VERSION BIN_DIR MAN_DIR DATA_DIR DOC_DIR WINDOW_DIR WITH_WINDOW
 #   the *_DIR: the install folders relative to the prefix;
 #   WITH_WINDOW: 1 when the window module is part of the build.
 set -euo pipefail
 source "$(dirname "$0")/../support/shell_helpers.sh"
 build=$(realpath "$1") source=$(realpath "$2") version=$3
-bin_dir=$4 man_dir=$5 data_dir=$6 window_dir=$7 with_window=$8
+bin_dir=$4 man_dir=$5 data_dir=$6 doc_dir=$7 window_dir=$8 with_window=$9
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -24,6 +24,8 @@ expected=$(LC_ALL=C sort <<EOF_LIST
 644 $data_dir/applications/orvatel.desktop
 644 $data_dir/icons/hicolor/scalable/apps/orvatel.svg
 644 $data_dir/bash-completion/completions/orvatel
+644 $doc_dir/copyright
+644 $doc_dir/changelog.gz
 EOF_LIST
 )
 installed=$(cd "$prefix" && find . -path "./$window_dir" -prune -o \( -type f -o -type l \) -printf '%m %P\n' | LC_ALL=C sort)

@@ -27,7 +27,8 @@ import { sparseSample, writeFixtures } from './sample_files.mjs';
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
 const screenshot = process.env.ORVATEL_WEB_SCREENSHOT;
-const example = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../examples/chime.iff');
+const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const example = path.join(repository, 'examples/chime.iff');
 
 const scratch = mkdtempSync(path.join(tmpdir(), 'orvatel-page-'));
 const fixtures = path.join(scratch, 'samples');
@@ -399,6 +400,29 @@ describe('the page on its own', () => {
         .map((entry) => entry.name).filter((url) => !url.startsWith(origin)), session.server.url);
       assert.deepEqual(foreignInPage, []);
       assert.deepEqual(await session.page.evaluate(() => window.refused), []);
+    } finally {
+      await session.close();
+    }
+  });
+
+  test('its footer links the license and the bundled packages\' licenses, each shown as text', async () => {
+    const session = await openPage(site);
+    try {
+      const links = await session.page.$$eval('footer a', (anchors) => anchors.map((a) => a.href));
+      assert.deepEqual(links.map((link) => new URL(link).pathname), ['/LICENSE.txt', '/THIRD-PARTY-NOTICES.txt']);
+      const shown = [];
+      for (const link of links) {
+        const response = await session.page.goto(link);
+        assert.equal(response.status(), 200, link);
+        assert.match(response.headers()['content-type'], /^text\/plain/, link);
+        shown.push(await response.text());
+      }
+      const [license, notices] = shown;
+      assert.equal(license, readFileSync(path.join(repository, 'LICENSE'), 'utf8'));
+      const clientZip = path.join(repository, 'web/node_modules/client-zip');
+      const { version } = JSON.parse(readFileSync(path.join(clientZip, 'package.json'), 'utf8'));
+      assert.ok(notices.includes(`client-zip ${version} (MIT)`), notices);
+      assert.ok(notices.includes(readFileSync(path.join(clientZip, 'LICENSE.txt'), 'utf8').trimEnd()), notices);
     } finally {
       await session.close();
     }

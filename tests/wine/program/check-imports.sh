@@ -9,6 +9,8 @@
 #   system's folder (DependentLoadFlags = LOAD_LIBRARY_SEARCH_SYSTEM32).
 # - It is a console program in both modes, and its manifest asks for the
 #   common controls of version 6.
+# - It is loaded at a random address, anywhere in the 64-bit space (ASLR with
+#   high entropy), and its data never runs as code (NX).
 #
 #   check-imports.sh OBJDUMP PROGRAM.exe
 set -euo pipefail
@@ -30,6 +32,10 @@ grep -Eq '^Subsystem\s+00000003' <<<"$headers" || { echo "FAILED: $program is no
 # The manifest is stored as text in the resources.
 [[ $(strings -a "$program") == *'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'* ]] ||
   { echo "FAILED: no manifest asking for the common controls in $program"; status=1; }
+
+for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+  grep -Eq "^\s+$flag\s*$" <<<"$headers" || { echo "FAILED: $program is built without $flag"; status=1; }
+done
 
 # The load configuration's directory entry, and the two bytes of the field in
 # the image (a little-endian 16-bit number).

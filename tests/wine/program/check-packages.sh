@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows packages, made by CPack from this build and used under Wine: the
-# zip file holds the program and its README, and the program in it converts the
-# example; the installer installs silently into a folder of our choosing with a
+# zip file holds the program, its README and the license, and the program in it
+# converts the example; the installer, which carries the license for its
+# license page, installs silently into a folder of our choosing with a
 # Start-menu entry and an uninstaller, the installed program converts the
-# example, and the silent uninstall leaves nothing behind.
+# example, and the silent uninstall leaves nothing behind. SHA256SUMS beside
+# the packages lists both.
 #
 #   check-packages.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
@@ -36,16 +38,23 @@ wineboot --init >/dev/null 2>&1
 drive_c=$WINEPREFIX/drive_c
 
 echo "--- $name.zip"
-listed=$(unzip -Z1 "$scratch/packages/$name.zip" | sort | tr '\n' ' ')
-[[ $listed == "$name/README.txt $name/orvatel.exe " ]] || fail "the zip file holds: $listed"
+listed=$(unzip -Z1 "$scratch/packages/$name.zip" | LC_ALL=C sort | tr '\n' ' ')
+[[ $listed == "$name/LICENSE.txt $name/README.txt $name/orvatel.exe " ]] || fail "the zip file holds: $listed"
+unzip -p "$scratch/packages/$name.zip" "$name/LICENSE.txt" | cmp -s - "$source/LICENSE" ||
+  fail "LICENSE.txt in the zip file is not the license"
+sums=$(cd "$scratch/packages" && sha256sum -c SHA256SUMS) || fail "SHA256SUMS does not match the packages: $sums"
+[[ $(cut -d' ' -f1 <<<"$sums" | tr '\n' ' ') == "$name.exe: $name.zip: " ]] || fail "SHA256SUMS lists: $sums"
 unzip -q "$scratch/packages/$name.zip" -d "$drive_c/unzipped"
 converts_the_example "C:\\unzipped\\$name\\orvatel.exe" "$drive_c/unzipped/$name"
 
 echo "--- $name.exe"
+# The installer's license page, as CPack wrote it into the installer's script.
+page=$(sed -n 's/^ *!insertmacro MUI_PAGE_LICENSE "\(.*\)"$/\1/p' "$scratch/packages/_CPack_Packages/win64/NSIS/project.nsi")
+[[ -n $page ]] && cmp -s "$page" "$source/LICENSE" || fail "the installer's license page does not show the license (${page:-none})"
 wine "$scratch/packages/$name.exe" /S '/D=C:\OrvatelTest'
 wineserver -w
 installed=$drive_c/OrvatelTest
-for file in orvatel.exe README.txt Uninstall.exe; do
+for file in orvatel.exe README.txt LICENSE.txt Uninstall.exe; do
   [[ -f $installed/$file ]] || fail "the installer put no $file into C:\\OrvatelTest"
 done
 shortcut=$(find "$drive_c" -name 'Orvatel.lnk' -path '*Start Menu*' | head -n 1)

@@ -1,0 +1,27 @@
+# Run by cpack after it made packages (CPACK_POST_BUILD_SCRIPTS), before it
+# copies them from its scratch folder into the package folder: SHA256SUMS in the
+# package folder, one line per package as `sha256sum -c SHA256SUMS` reads it,
+# sorted by name. A package made again replaces its line; the others stay.
+set(sums_file ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
+foreach(package IN LISTS CPACK_PACKAGE_FILES)
+  get_filename_component(name ${package} NAME)
+  file(SHA256 ${package} sum)
+  set(kept "")
+  if(EXISTS ${sums_file})
+    file(STRINGS ${sums_file} lines)
+    foreach(line IN LISTS lines)
+      string(SUBSTRING "${line}" 66 -1 listed)
+      if(NOT listed STREQUAL name)
+        list(APPEND kept "${listed}|${line}")
+      endif()
+    endforeach()
+  endif()
+  list(APPEND kept "${name}|${sum}  ${name}")
+  list(SORT kept)
+  set(text "")
+  foreach(entry IN LISTS kept)
+    string(REGEX REPLACE "^[^|]*\\|" "" line "${entry}")
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(WRITE ${sums_file} "${text}")
+endforeach()

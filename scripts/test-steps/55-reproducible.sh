@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Reproducible builds: the commit checked out here, built twice in other folders
+# under another umask, locale and time zone, gives the same Debian packages
+# (amd64, arm64, armhf), Windows zip file, installer and program, and page.
+source "$(dirname "$0")/../lib/step-setup.sh"
+tests/reproducible/check-reproducible.sh
