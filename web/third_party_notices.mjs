@@ -1,6 +1,10 @@
-// The notice for the npm packages bundled into the page: for each, its name,
-// version and declared license, then the license files it ships, read from
-// node_modules at each build so that the notice follows the lockfile.
+// The notice for what the page bundles from others. The npm packages bundled
+// into its script: for each, its name, version and declared license, then the
+// license files it ships, read from node_modules at each build so that the
+// notice follows the lockfile. And the parts of Emscripten compiled into the
+// WebAssembly core (its runtime, its C library musl, its C++ library libc++ and
+// libc++abi, compiler-rt, dlmalloc): their paragraphs of the copyright file of
+// Debian's emscripten package, which built it.
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 
@@ -28,10 +32,53 @@ async function packageNotice(folder) {
   return [heading, '='.repeat(heading.length), '', ...texts.map((text) => text.trimEnd() + '\n')].join('\n');
 }
 
+const EMSCRIPTEN = '/usr/share/emscripten';
+const EMSCRIPTEN_COPYRIGHT = '/usr/share/doc/emscripten/copyright';
+// Files of Emscripten's tree that end up in the core, one for each part.
+const CORE_PARTS = ['src/library.js', 'system/lib/libc/musl/src/string/memcpy.c', 'system/lib/libcxx/src/new.cpp',
+  'system/lib/libcxxabi/src/cxa_exception.cpp', 'system/lib/compiler-rt/lib/builtins/udivti3.c',
+  'system/lib/dlmalloc.c'];
+
+// A field of a copyright-file paragraph, its continuation lines included.
+function field(paragraph, name) {
+  const found = paragraph.match(new RegExp(`^${name}:(.*(?:\\n[ \\t].*)*)`, 'm'));
+  return found ? found[1] : null;
+}
+
+// Whether a Files: pattern of the copyright format (* and ? as wildcards that
+// also match /) covers the path.
+function covers(pattern, file) {
+  const escaped = pattern.replace(/[.+^${}()|[\]\\]/g, '\\$&').replace(/\*/g, '.*').replace(/\?/g, '.');
+  return new RegExp(`^${escaped}$`).test(file);
+}
+
+async function coreNotice() {
+  const copyright = await readFile(EMSCRIPTEN_COPYRIGHT, 'utf8').catch(() => {
+    throw new Error(`no ${EMSCRIPTEN_COPYRIGHT}: the core is built with Debian's emscripten package`);
+  });
+  const version = (await readFile(path.join(EMSCRIPTEN, 'emscripten-version.txt'), 'utf8')).trim().replace(/"/g, '');
+  const paragraphs = copyright.split(/\n\s*\n/).filter((paragraph) => paragraph.trim());
+  const parts = paragraphs.filter((paragraph) => {
+    const files = field(paragraph, 'Files');
+    return files !== null && files.split(/\s+/).some((pattern) => CORE_PARTS.some((file) => covers(pattern, file)));
+  });
+  // "Expat or NCSA~Mozilla", "Apache-2.0 with LLVM exception": the names of the
+  // licenses whose own paragraphs give their texts.
+  const licenseNames = new Set(parts.flatMap((paragraph) => field(paragraph, 'License').split('\n')[0]
+    .replace(/ with [^,]* exception/g, '').split(/,? (?:or|and) /).map((name) => name.trim())));
+  const licenses = paragraphs.filter((paragraph) => field(paragraph, 'Files') === null &&
+    licenseNames.has((field(paragraph, 'License') ?? '').split('\n')[0].trim()));
+  const heading = `Emscripten ${version} (Debian's emscripten package)`;
+  return [heading, '='.repeat(heading.length), '', ...[...parts, ...licenses].map((paragraph) => `${paragraph}\n`)]
+    .join('\n');
+}
+
 // The whole notice for the bundle made of these files (absolute paths).
 export async function thirdPartyNotices(bundledFiles) {
   const folders = [...new Set(bundledFiles.map(packageFolder).filter((folder) => folder !== null))].sort();
   const notices = await Promise.all(folders.map(packageNotice));
-  return ['The page (app.js) bundles the following npm packages, under the licenses below.', '', ...notices]
-    .join('\n');
+  return ['The page (app.js) bundles the following npm packages, under the licenses below.', '', ...notices, '',
+    'The WebAssembly core (orvatel_core.wasm, orvatel_core.js) holds parts of Emscripten\'s runtime, C library',
+    '(musl) and C++ library (libc++, libc++abi), under the terms below, as the copyright file of the package',
+    'that built it gives them.', '', await coreNotice()].join('\n');
 }

@@ -132,6 +132,11 @@ BLOCKS = {
         changes=(("apt-get remove", "apt-get remove -y"),),
         why="the answer to apt's question, which a person types",
         check="! dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q installed && test ! -e /usr/bin/orvatel"),
+    "release-check": Block(
+        before="cmake --preset package >/dev/null && cmake --build --preset package >/dev/null && "
+               "(cd build-pkg && cpack -G DEB >/dev/null) && mkdir -p ~/Downloads && cp build-pkg/orvatel_*.deb ~/Downloads/",
+        why="the package built once before stands in for the downloaded one",
+        check=r"""grep -q '_amd64.deb: OK$' "$OUT" """),
     "manual": Block(check=r"""grep -q 'convert IFF sample files into RIFF WAVE files' "$OUT" """),
     # docs/folders.md
     "folder-one": Block(before=SAMPLES_FOLDER, check=FOLDER_CHECK_TOP),

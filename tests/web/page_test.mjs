@@ -423,6 +423,12 @@ describe('the page on its own', () => {
       const { version } = JSON.parse(readFileSync(path.join(clientZip, 'package.json'), 'utf8'));
       assert.ok(notices.includes(`client-zip ${version} (MIT)`), notices);
       assert.ok(notices.includes(readFileSync(path.join(clientZip, 'LICENSE.txt'), 'utf8').trimEnd()), notices);
+      // The core's runtime, C and C++ libraries, with the texts of their licenses.
+      const coreParts = ["(Debian's emscripten package)", 'system/lib/libc/musl/*', 'system/lib/libcxx/*',
+        'system/lib/libcxxabi/*', 'License: Apache-2.0\n', 'License: NCSA~Mozilla\n'];
+      for (const part of coreParts) {
+        assert.ok(notices.includes(part), `the notice lacks ${JSON.stringify(part)}`);
+      }
     } finally {
       await session.close();
     }
