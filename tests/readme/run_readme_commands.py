@@ -36,7 +36,7 @@ WINDOW_NAME = "^Orvatel v0.2 by Quellmor$"
 
 # The documents in the order their blocks run: later blocks count on what earlier
 # ones built or installed. Every docs/*.md must be listed.
-DOCUMENTS = ("README.md", "docs/folders.md", "docs/testing.md", "docs/windows.md", "docs/other-linux.md",
+DOCUMENTS = ("README.md", "docs/conversion-window.md", "docs/folders.md", "docs/testing.md", "docs/windows.md", "docs/other-linux.md",
              "docs/browser.md", "docs/benchmarks.md", "docs/hacking.md")
 
 # The table in docs/testing.md that names every block that does not run as written.
