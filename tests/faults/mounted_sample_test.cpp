@@ -30,7 +30,7 @@ class MountedSampleTest : public FaultTest {
                     const std::string& options = "") {
     fs::create_directories(Path(target));
     if (::mount(source.c_str(), Path(target).c_str(), type, flags, options.empty() ? nullptr : options.c_str()) != 0) {
-      return "cannot mount " + target + " (" + (type ? type : "bind") + "): " + std::strerror(errno);
+      return "cannot mount " + target + " (" + type + "): " + std::strerror(errno);
     }
     mounts_.push_back(Path(target));
     return "";
@@ -68,7 +68,8 @@ TEST_F(MountedSampleTest, OverlayMountedSampleIntoItsLowerLayer) {
 
 TEST_F(MountedSampleTest, BindMountedSampleIntoItsFolder) {
   PutSampleIn("real");
-  if (const std::string why = Mount(Path("real"), "view", nullptr, MS_BIND); !why.empty()) GTEST_SKIP() << why;
+  // A bind mount has no file system type; the kernel ignores the one given.
+  if (const std::string why = Mount(Path("real"), "view", "bind", MS_BIND); !why.empty()) GTEST_SKIP() << why;
   ExpectRefused("view/b.iff", "real/b.iff");
   ExpectRefused("real/b.iff", "view/b.iff");
 }
