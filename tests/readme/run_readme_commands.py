@@ -144,10 +144,10 @@ BLOCKS = {
     "folder-every-core": Block(before=SAMPLES_FOLDER, check=FOLDER_CHECK_TREE, exit_code=123),
     # docs/testing.md
     "quick-loop": Block(check=r"""grep -qx '=== all steps passed' "$OUT" """),
-    "native-tests": Block(check=ALL_PASSED),
-    "window-tests": Block(check=ALL_PASSED),
+    "native-tests": Block(covered_by="it is step 10 of the same run, the same three commands"),
+    "window-tests": Block(covered_by="step 10 of the same run runs these tests with all the others"),
     "window-picture": Block(check="test -s docs/window.png"),
-    "fault-suites": Block(check=r"""test "$(grep -c '100% tests passed' "$OUT")" = 2"""),
+    "fault-suites": Block(covered_by="step 10 of the same run runs these two suites with all the others"),
     "fuzz-and-valgrind": Block(covered_by="steps 30 and 40 of the same run, which ran them already"),
     "fuzz-longer": Block(
         changes=(("FUZZ_SECONDS=3600", "FUZZ_SECONDS=10"),),
