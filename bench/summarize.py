@@ -134,7 +134,7 @@ def main() -> None:
         f"{rss['orvatel-library']:.0f} KiB | |",
         "",
         f"The `find … | xargs -0 -n 1 -P \"$(nproc)\"` recipe of docs/folders.md over {machine['cores']} cores, "
-        "with `cp -v` in orvatel's place for cp (the same `grep -q` on its line); medians over "
+        "with `cp -v` in orvatel's place for cp (the same test of its last line); medians over "
         f"{library['orvatel']['runs']} runs each, in {machine.get('library_rounds', 1)} rounds in which they "
         "take turns, the outputs removed before each run and the inputs in the page cache. "
         f"Target: orvatel ÷ cp at most {LIBRARY_TARGET_VS_CP}, wall: "

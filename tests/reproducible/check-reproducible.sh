@@ -13,9 +13,12 @@
 # closer look (the script says where).
 #
 # Both copies build through the same compiler cache (ccache, CCACHE_DIR as set
-# or the default), each with CCACHE_BASEDIR at its own copy, so the second
-# build, and the first when an earlier build of the same sources ran, compiles
-# little. The builds make only what is packaged: no tests.
+# or the default), each with CCACHE_BASEDIR at its own copy. ccache keys its
+# objects on the locale too, so the first build keeps the locale it is given and
+# reuses what earlier builds of the same sources compiled (the test command's
+# package, cross and page steps); the second, under the other locale, compiles
+# once and hits the cache from then on. The builds make only what is packaged:
+# no tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(git -C "$here" rev-parse --show-toplevel)
@@ -96,11 +99,15 @@ build_copy() {
   done
 }
 
+# The second build's locale is the other of C and C.UTF-8.
+this_locale=$(locale charmap 2>/dev/null)
+if [[ $this_locale == UTF-8 ]]; then other_locale=C; else other_locale=C.UTF-8; fi
+
 started=$SECONDS
-echo "=== $commit, first build in $first (umask 022, C.UTF-8, UTC)"
-(umask 022 && export LC_ALL=C.UTF-8 TZ=UTC && build_copy "$first")
-echo "=== second build in $second (umask 077, C, UTC+14)"
-(umask 077 && export LC_ALL=C TZ=Pacific/Kiritimati && build_copy "$second")
+echo "=== $commit, first build in $first (umask 022, this locale: $this_locale, UTC)"
+(umask 022 && export TZ=UTC && build_copy "$first")
+echo "=== second build in $second (umask 077, $other_locale, UTC+14)"
+(umask 077 && export LC_ALL=$other_locale TZ=Pacific/Kiritimati && build_copy "$second")
 echo "=== both built in $((SECONDS - started)) s"
 
 failures=0

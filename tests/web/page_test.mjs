@@ -10,7 +10,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { once } from 'node:events';
 import {
-  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, writeFileSync,
+  closeSync, existsSync, mkdtempSync, openSync, readdirSync, readFileSync, readSync, rmSync, statSync, writeFileSync,
 } from 'node:fs';
 import { createRequire } from 'node:module';
 import net from 'node:net';
@@ -386,7 +386,8 @@ describe('the page\'s policy, wherever it is served', () => {
 });
 
 describe('the page on its own', () => {
-  test('asks nothing of any other place, and its worker loads the core from its own origin', async () => {
+  test('asks nothing of any other place, its worker loads the core from its own origin, '
+    + 'and all it loads stays under 250 KiB', async () => {
     const session = await openPage(site);
     const asked = [];
     session.page.on('request', (request) => asked.push(request.url()));
@@ -400,6 +401,13 @@ describe('the page on its own', () => {
         .map((entry) => entry.name).filter((url) => !url.startsWith(origin)), session.server.url);
       assert.deepEqual(foreignInPage, []);
       assert.deepEqual(await session.page.evaluate(() => window.refused), []);
+      // What a visit and a conversion download: every site file the server was asked for.
+      const loaded = [...new Set(session.server.requests.map((url) => new URL(url, session.server.url).pathname))]
+        .map((name) => path.join(site, name === '/' ? 'index.html' : name))
+        .filter((file) => existsSync(file) && statSync(file).isFile());
+      const bytes = loaded.reduce((sum, file) => sum + statSync(file).size, 0);
+      assert.ok(loaded.some((file) => file.endsWith('.wasm')) && bytes < 250 * 1024,
+        `${(bytes / 1024).toFixed(1)} KiB: ${loaded.map((file) => path.basename(file)).join(' ')}`);
     } finally {
       await session.close();
     }
