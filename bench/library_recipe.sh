@@ -11,7 +11,7 @@ set -eu
 
 case ${1:-} in
   convert) program=$2 options= done_pattern=$(printf 'Done !\r') folder=$3 ;;
-  copy) program=$2 options=-v done_pattern="*' -> '*" folder=$3 ;;
+  copy) program=$2 options=-v done_pattern='* -> *' folder=$3 ;;
   clean)
     find "$2" -type f -name '*.wav' -delete
     # Removed before their pages are written back: no writeback from one run
