@@ -16,6 +16,10 @@ LAYOUTS = (
     ("DATA behind a chunk of another kind", "the bytes before DATA, which the search reads", 1.2),
 )
 
+# What a browser loads of the site: the rest are texts linked from the footer,
+# checksums and configuration for static hosts.
+PAGE_SUFFIXES = {".html", ".js", ".css", ".svg", ".wasm"}
+
 
 def main() -> int:
     *round_files, site = sys.argv[1:]
@@ -34,12 +38,18 @@ def main() -> int:
               f"| at most {target}: {'met' if ratio <= target else 'missed'} |")
     site = pathlib.Path(site)
     files = sorted(p for p in site.iterdir() if p.is_file())
+    page = [p for p in files if p.suffix in PAGE_SUFFIXES]
+    print()
+    print(f"The page's code, style and pictures: {size_text(page)}: "
+          + ", ".join(f"{p.name} {p.stat().st_size / 1024:.0f} KiB" for p in page)
+          + f". With the license texts, sums and host headers, the site holds {size_text(files)}.")
+    return 0
+
+
+def size_text(files: list[pathlib.Path]) -> str:
     total = sum(p.stat().st_size for p in files)
     compressed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
-    print()
-    print(f"The page's files: {total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed), "
-          + ", ".join(f"{p.name} {p.stat().st_size / 1024:.0f} KiB" for p in files))
-    return 0
+    return f"{total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed)"
 
 
 if __name__ == "__main__":
