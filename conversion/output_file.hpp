@@ -15,10 +15,14 @@ class SampleFile;
 // The WAVE file being written, opened for reading and writing.
 class OutputFile {
  public:
-  // Opens or creates name and empties it. A name that designates the sample file
-  // (by any path: a link, another spelling, a bind or overlay mount) is refused
-  // with code 32 before one byte of it changes. A missing directory raises code 3.
-  static OutputFile Create(const FileName& name, const SampleFile& sample);
+  // Opens or creates name, for a WAVE file of size bytes, and empties it. Refused
+  // before one byte of it changes: with code 32 a name that designates the
+  // sample file (by any path: a link, another spelling, a bind or overlay
+  // mount), the program's standard output or error, or a file another program
+  // claims; with 101 a size past the file-size limit or the room free; with 5 a
+  // link to nothing; with the system's code a device, FIFO or socket. A missing
+  // directory raises code 3.
+  static OutputFile Create(const FileName& name, const SampleFile& sample, std::uint64_t size);
 
   // The name for messages.
   const std::string& name() const noexcept { return file_.name(); }

@@ -76,7 +76,7 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const File
   }
 
   const wave::Header header = wave::WaveHeaderTemplate();
-  OutputFile output = OutputFile::Create(output_name, sample);
+  OutputFile output = OutputFile::Create(output_name, sample, wave::FileSizeFor(sample_bytes));
   output.WriteAt(0, header);
   output.WriteAt(wave::kFmtLengthOffset, std::array{std::byte{wave::kFmtLength}});
   hooks.SetProgress(5);
@@ -97,6 +97,9 @@ void WriteWave(const SampleFile& sample, std::uint64_t format_marker, const File
                            wave::kMaxFileSize + 1),
                   output.name());
   }
+  // A sample file cut short or rewritten while it was copied leaves a WAVE file
+  // that matches neither the file before nor the file after.
+  sample.ThrowIfChangedSinceOpened();
   PatchSizes(output, output.Size(), data_length);
   output.Close();
 }

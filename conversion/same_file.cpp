@@ -4,8 +4,9 @@ namespace orvatel {
 
 bool IsSameFile(const file_io::FileFacts& a, const file_io::FileFacts& b) noexcept {
   if (!a.identity || !b.identity) return false;
-  if (*a.identity == *b.identity) return true;
-  return a.identity->file == b.identity->file && a.size == b.size && a.modified && a.modified == b.modified;
+  if (a.identity->volume == b.identity->volume) return a.identity->file == b.identity->file;
+  if (a.size != b.size || !a.modified || a.modified != b.modified) return false;
+  return a.identity->file == b.identity->file || a.layered || b.layered;
 }
 
 }  // namespace orvatel

@@ -15,10 +15,10 @@ namespace {
 }  // namespace
 
 SampleFile SampleFile::Open(const FileName& name) {
-  // Asked of the name first: opening a device can already act on it (a serial
-  // port's open can reset the board behind it, a tape's close rewinds it), and
-  // opening a FIFO lets a writer that waits on it go on. The handle is asked
-  // again below, for whatever the name designates by the time it is opened.
+  // A name kept for a device is refused before anything is opened: opening a
+  // device can already act on it (a serial port's open can reset the board
+  // behind it). Anything else that is no regular file is never opened for
+  // reading (file_io.hpp), and refused once its handle says what it is.
   if (file_io::DeviceKind(name)) RefuseNotARegularFile(name);
   FileHandle handle;
   if (const int error = file_io::OpenForReading(name, handle)) {
@@ -28,8 +28,25 @@ SampleFile SampleFile::Open(const FileName& name) {
   if (const int error = file_io::Inspect(handle.get(), facts)) {
     ThrowSystemError(error, SystemCall::Other, io_action::kOpening, DisplayName(name));
   }
-  if (!facts.regular) RefuseNotARegularFile(name);
-  return SampleFile(OpenFile(DisplayName(name), std::move(handle)));
+  if (!facts.regular()) RefuseNotARegularFile(name);
+  if (!file_io::Claim(handle.get(), file_io::ClaimFor::Reading)) {
+    throw IoError(io_code::kSharingViolation, io_action::kOpening, DisplayName(name),
+                  "another program is writing it");
+  }
+  return SampleFile(OpenFile(DisplayName(name), std::move(handle)), facts);
+}
+
+void SampleFile::ThrowIfChangedSinceOpened() const {
+  const file_io::FileFacts now = Facts();
+  if (now.size != opened_.size) {
+    throw IoError(io_code::kSharingViolation, io_action::kReading, name(),
+                  "it changed while it was read: it held " + CountOfBytes(opened_.size) + ", now " +
+                      CountOfBytes(now.size));
+  }
+  if (now.modified != opened_.modified) {
+    throw IoError(io_code::kSharingViolation, io_action::kReading, name(),
+                  "it changed while it was read: it was written to meanwhile");
+  }
 }
 
 file_io::FileFacts SampleFile::Facts() const {

@@ -19,7 +19,8 @@ namespace orvatel {
 class SampleFile {
  public:
   // Opens an existing regular file. Raises code 2 for a missing file, 3 for a
-  // missing directory on the path, 5 for a directory or another non-regular file.
+  // missing directory on the path, 5 for a directory or another non-regular
+  // file, 32 while another program claims it for writing (file_io::Claim).
   static SampleFile Open(const FileName& name);
 
   // The name for messages.
@@ -50,13 +51,19 @@ class SampleFile {
   // than reading a small file.
   std::span<std::byte> Block() const;
 
+  // Code 32 when its size or the time of its last change is no longer what it
+  // was when it was opened: another program wrote it meanwhile, and what was
+  // read of it belongs to no one version of the file.
+  void ThrowIfChangedSinceOpened() const;
+
   // Checked close.
   void Close() { file_.Close(); }
 
  private:
-  explicit SampleFile(OpenFile file) : file_(std::move(file)) {}
+  SampleFile(OpenFile file, const file_io::FileFacts& opened) : file_(std::move(file)), opened_(opened) {}
 
   OpenFile file_;
+  file_io::FileFacts opened_;
   mutable std::unique_ptr<std::byte[]> block_;
 };
 

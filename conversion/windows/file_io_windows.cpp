@@ -54,6 +54,29 @@ bool IsDeviceName(const FileName& name) noexcept {
          kPortDigits.find(stem[3]) != std::wstring_view::npos;
 }
 
+// Paths of the device namespace (\\.\, \\?\ and \??\ before the rest) reach
+// whatever the system names there: a port (\\.\COM10), a pipe, a disk, a
+// volume. Only three forms there are paths of files: one on a drive (C:\...),
+// on the network (UNC\...) and on a volume by its name (Volume{...}\...).
+bool IsInDeviceNamespace(const FileName& name) noexcept {
+  std::wstring path = name.native();
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  const std::wstring_view view(path);
+  static constexpr std::array<std::wstring_view, 3> kPrefixes = {LR"(\\.\)", LR"(\\?\)", LR"(\??\)"};
+  const auto prefix = std::find_if(kPrefixes.begin(), kPrefixes.end(),
+                                   [view](std::wstring_view p) { return view.starts_with(p); });
+  if (prefix == kPrefixes.end()) return false;
+  std::wstring rest(view.substr(prefix->size()));
+  for (wchar_t& c : rest) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  const bool on_drive = rest.size() > 3 && rest[0] >= L'A' && rest[0] <= L'Z' && rest.substr(1, 2) == LR"(:\)";
+  const std::size_t volume_end = rest.find(LR"(}\)");
+  const bool on_volume = rest.starts_with(L"VOLUME{") && volume_end != std::wstring::npos && rest.size() > volume_end + 2;
+  const bool on_network = rest.starts_with(LR"(UNC\)") && rest.size() > 4;
+  return !(on_drive || on_volume || on_network);
+}
+
 }  // namespace
 
 // Shared for reading only: while the run holds the sample file, nobody may write
@@ -73,16 +96,21 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
                 file);
 }
 
-std::optional<std::string_view> DeviceKind(const FileName& name) noexcept {
-  if (IsDeviceName(name)) return "a device";
+std::optional<FileKind> DeviceKind(const FileName& name) noexcept {
+  if (IsDeviceName(name) || IsInDeviceNamespace(name)) return FileKind::Device;
   return std::nullopt;
 }
 
 // Only a file on a disk has a length and an identity to ask for; a console, a
 // pipe or a device is none of that.
 int Inspect(NativeHandle file, FileFacts& facts) noexcept {
-  facts.regular = ::GetFileType(file) == FILE_TYPE_DISK;
-  if (!facts.regular) return 0;
+  switch (::GetFileType(file)) {
+    case FILE_TYPE_DISK: facts.kind = FileKind::Regular; break;
+    case FILE_TYPE_PIPE: facts.kind = FileKind::Fifo; break;
+    case FILE_TYPE_CHAR: facts.kind = FileKind::CharacterDevice; break;
+    default: facts.kind = FileKind::Other; break;
+  }
+  if (!facts.regular()) return 0;
   if (const int error = SizeOf(file, facts.size)) return error;
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(file, &info)) {
@@ -95,6 +123,37 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
                               static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
   }
   return 0;
+}
+
+int InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept {
+  const HANDLE handle = ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    facts = FileFacts{};
+    return 0;
+  }
+  return Inspect(handle, facts);
+}
+
+// The share modes given at opening are the claims: nothing more to take.
+bool Claim(NativeHandle /*file*/, ClaimFor /*purpose*/) noexcept { return true; }
+
+// Windows keeps no limit on the size of a file a process writes; the room is
+// what its volume has free for this user, plus what the existing file takes.
+Room RoomFor(const FileName& name) noexcept {
+  Room room;
+  const std::wstring full = SystemName(name);
+  std::wstring folder = full.substr(0, full.find_last_of(L"\\/") + 1);
+  if (folder.empty()) folder = L".";
+  ULARGE_INTEGER free_for_caller{};
+  if (!::GetDiskFreeSpaceExW(folder.c_str(), &free_for_caller, nullptr, nullptr)) return room;
+  WIN32_FILE_ATTRIBUTE_DATA existing{};
+  std::uint64_t given_back = 0;
+  if (::GetFileAttributesExW(full.c_str(), GetFileExInfoStandard, &existing) &&
+      (existing.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_SPARSE_FILE)) == 0) {
+    given_back = (std::uint64_t{existing.nFileSizeHigh} << 32) | existing.nFileSizeLow;
+  }
+  room.free_bytes = free_for_caller.QuadPart + given_back;
+  return room;
 }
 
 int SizeOf(NativeHandle file, std::uint64_t& size) noexcept {

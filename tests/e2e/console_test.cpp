@@ -247,21 +247,31 @@ TEST_F(ConsoleTest, DashedNameOfAnExistingFileConverts) {
   EXPECT_EQ(ReadFile(dir / "--version").size(), example.size());
 }
 
-TEST_F(ConsoleTest, ShortCopyIsDiskFullNeverDone) {
+// A file-size limit the WAVE file would pass ("ulimit -f") is known before the
+// output is touched: an existing output keeps every byte, and a missing one is
+// not made.
+TEST_F(ConsoleTest, FileSizeLimitTooLowIsRefusedBeforeTheOutputIsTouched) {
   const Bytes samples(100'000, std::byte{0x5A});
   WriteFile(dir / "in.iff", test_support::PcmSampleFile({}, samples));
+  const Bytes kept = test_support::ToBytes("the take of yesterday");
+  WriteFile(dir / "keep.wav", kept);
   ProcessOptions limited;
-  limited.file_size_limit = 50'000;
-  const auto result = Run({"in.iff", "out.wav"}, limited);
-  EXPECT_EQ(result.exit_code, 217);
-  EXPECT_EQ(result.signal, 0);
-  EXPECT_EQ(result.out.find("Done"), std::string::npos);
-  EXPECT_EQ(result.err, "orvatel: cannot write 'out.wav': Disk full (File too large)\n");
-  // The header still has no sizes: the state of a run cut short in the copy.
-  const Bytes output = ReadFile(dir / "out.wav");
-  ASSERT_EQ(output.size(), 50'000u);
-  const test_support::WaveHeader without_sizes{.format_length = 16, .format_record = test_support::FormatRecord{}.ToBytes()};
-  EXPECT_EQ(Bytes(output.begin(), output.begin() + 44), without_sizes.ToBytes());
+  limited.file_size_limit = 100'043;
+  for (const char* output : {"keep.wav", "new.wav"}) {
+    const auto result = Run({"in.iff", output}, limited);
+    EXPECT_EQ(result.exit_code, 217);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.out.find("Done"), std::string::npos);
+    EXPECT_EQ(result.err, std::string("orvatel: cannot create '") + output +
+                              "': Disk full (the WAVE file would be 100044 bytes; the file-size limit is "
+                              "100043 bytes)\n");
+  }
+  EXPECT_EQ(ReadFile(dir / "keep.wav"), kept);
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.wav"));
+  // One byte more, and it converts.
+  limited.file_size_limit = 100'044;
+  EXPECT_EQ(Run({"in.iff", "keep.wav"}, limited).exit_code, 0);
+  EXPECT_EQ(ReadFile(dir / "keep.wav").size(), 100'044u);
 }
 
 TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {

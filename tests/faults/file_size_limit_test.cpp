@@ -3,9 +3,10 @@
 // program must end with "Disk full", never die from the signal and never say
 // "Done !", and the output must hold exactly what was written before the limit.
 //
-// A limit in force from the start can only strike the first write that reaches it,
-// and the header is written first; so a preloaded trigger lowers the limit at the
-// moment one chosen write begins, and the kernel's own limit strikes right there.
+// A limit in force from the start is known before the output is touched: the
+// run is refused then, and an existing output keeps its bytes. So a preloaded
+// trigger lowers the limit at the moment one chosen write begins, and the
+// kernel's own limit strikes right there.
 #include "conversion_model.hpp"
 #include "fault_fixture.hpp"
 #include "wave_header.hpp"
@@ -35,8 +36,7 @@ Bytes FinishedWithDataLength(std::string_view four_bytes) {
 
 struct LimitCase {
   const char* name;
-  std::optional<std::uint64_t> limit_from_start;  // the limit the program starts with, or
-  std::string trigger;                     // "offset:occurrence:limit": lowered at that write
+  std::string trigger;  // "offset:occurrence:limit": lowered at that write
   Bytes expected_output;
 };
 // Test names show the case's name, not its bytes.
@@ -47,11 +47,8 @@ class FileSizeLimitTest : public FaultTest, public ::testing::WithParamInterface
 TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
   PutSample(LimitSample());
   ProcessOptions options;
-  options.file_size_limit = GetParam().limit_from_start;
-  if (!GetParam().trigger.empty()) {
-    options.preload = ORVATEL_FSIZE_TRIGGER;
-    options.environment = {"ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger};
-  }
+  options.preload = ORVATEL_FSIZE_TRIGGER;
+  options.environment = {"ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger};
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
 
   EXPECT_EQ(result.signal, 0) << Describe(result);
@@ -63,22 +60,21 @@ TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Writes, FileSizeLimitTest,
     ::testing::Values(
-        LimitCase{"NoByteOfTheTemplate", std::nullopt, "0:1:0", {}},
-        LimitCase{"InsideTheTemplate", std::nullopt, "0:1:30", Prefix(test_support::WaveTemplate(), 30)},
+        LimitCase{"NoByteOfTheTemplate", "0:1:0", {}},
+        LimitCase{"InsideTheTemplate", "0:1:30", Prefix(test_support::WaveTemplate(), 30)},
         // The template and the format record fit; the first sample byte does not.
-        LimitCase{"RightAfterTheHeader", std::nullopt, "0:1:44", Prefix(BeforePatches(), 44)},
-        // The limit in force from the start, as a shell's "ulimit -f" sets it.
-        LimitCase{"MiddleOfTheSampleCopy", 44 + 200'001, "", Prefix(BeforePatches(), 44 + 200'001)},
+        LimitCase{"RightAfterTheHeader", "0:1:44", Prefix(BeforePatches(), 44)},
+        LimitCase{"MiddleOfTheSampleCopy", "20:1:200045", Prefix(BeforePatches(), 44 + 200'001)},
         // The template is whole (its record area still zero); 8 of the 16 record bytes get in.
-        LimitCase{"InsideTheFormatRecord", std::nullopt, "20:1:28",
+        LimitCase{"InsideTheFormatRecord", "20:1:28",
                   ZeroedRange(Prefix(BeforePatches(), 44), 28, 36)},
         // Every sample byte is in; half of the RIFF size gets patched.
-        LimitCase{"InsideTheRiffSizePatch", std::nullopt, "4:1:6", ZeroedRange(ZeroedRange(Finished(), 6, 8), 40, 44)},
+        LimitCase{"InsideTheRiffSizePatch", "4:1:6", ZeroedRange(ZeroedRange(Finished(), 6, 8), 40, 44)},
         // The RIFF size is patched; the data length stops half-way, in the sample file's byte order.
-        LimitCase{"InsideTheDataLengthPatch", std::nullopt, "40:1:42",
+        LimitCase{"InsideTheDataLengthPatch", "40:1:42",
                   FinishedWithDataLength("\x11\x22\0\0"sv)},
         // Both sizes are in, the data length still in the sample file's byte order.
-        LimitCase{"BeforeTheDataLengthTurnsRound", std::nullopt, "40:2:40",
+        LimitCase{"BeforeTheDataLengthTurnsRound", "40:2:40",
                   FinishedWithDataLength("\x11\x22\x33\x44")}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // What the output name designates after the run.
 struct Left {
-  enum class Kind { Nothing, File, EmptyFolder, Fifo, Socket, LinkToDevice } kind;
+  enum class Kind { Nothing, File, EmptyFolder, Fifo, Socket, LinkToDevice, LinkToNothing } kind;
   Bytes bytes;  // the file's bytes, for Kind::File
 };
 const Left kNothing{Left::Kind::Nothing, {}};
@@ -26,6 +26,7 @@ const Left kEmptyFolder{Left::Kind::EmptyFolder, {}};
 const Left kFifo{Left::Kind::Fifo, {}};
 const Left kSocket{Left::Kind::Socket, {}};
 const Left kLinkToDevice{Left::Kind::LinkToDevice, {}};
+const Left kLinkToNothing{Left::Kind::LinkToNothing, {}};
 Left FileHolding(Bytes bytes) { return {Left::Kind::File, std::move(bytes)}; }
 
 struct OutputCase {
@@ -68,6 +69,7 @@ TEST_P(OutputFaultTest, RefusesWithoutWriting) {
     case Left::Kind::Fifo: EXPECT_TRUE(fs::is_fifo(output)); break;
     case Left::Kind::Socket: EXPECT_TRUE(fs::is_socket(output)); break;
     case Left::Kind::LinkToDevice: EXPECT_TRUE(fs::is_symlink(output) && fs::is_character_file(output)); break;
+    case Left::Kind::LinkToNothing: EXPECT_TRUE(fs::is_symlink(output) && !fs::exists(output)); break;
   }
 }
 
@@ -102,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& folder) { fs::create_symlink("/dev/null", folder / "null.wav"); }, "null.wav",
                    false, "orvatel: cannot create 'null.wav': I/O error 87 (it is a character device, not a file)\n",
                    kLinkToDevice},
+        // Planted by whoever may write the folder, where the run would make a
+        // file of their choosing; cp refuses it too.
+        OutputCase{"LinkToAFileThatDoesNotExist",
+                   [](const fs::path& folder) {
+                     fs::create_directories(folder / "home/.ssh");
+                     fs::create_symlink("home/.ssh/authorized_keys", folder / "intro.wav");
+                   },
+                   "intro.wav", false,
+                   "orvatel: cannot create 'intro.wav': File access denied (it is a link to a file that does not "
+                   "exist, and no file is made through one)\n",
+                   kLinkToNothing},
+        OutputCase{"LinkToAFolderThatDoesNotExist",
+                   [](const fs::path& folder) { fs::create_symlink("gone/x.wav", folder / "intro.wav"); },
+                   "intro.wav", false,
+                   "orvatel: cannot create 'intro.wav': File access denied (it is a link to a file that does not "
+                   "exist, and no file is made through one)\n",
+                   kLinkToNothing},
         OutputCase{"HardLinkToTheSample",
                    [](const fs::path& folder) { fs::create_hard_link(folder / "in.iff", folder / "hard.wav"); },
                    "hard.wav", false,
@@ -113,6 +132,54 @@ INSTANTIATE_TEST_SUITE_P(
                    FileHolding(test_support::SmallExample())}),
     [](const auto& p) { return std::string(p.param.name); });
 
+struct StreamCase {
+  const char* name;
+  std::string output;
+  StandardOutput standard_output;
+  StandardError standard_error;
+  std::string error_line;
+};
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardStreamTest : public FaultTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// The program's own standard output or error as the output: the lines of the run
+// would land inside the sound. Refused before a byte of the sound is written; the
+// file keeps exactly the lines written to it.
+TEST_P(StandardStreamTest, OwnStreamIsNeverTheOutput) {
+  const StreamCase& c = GetParam();
+  ProcessOptions options;
+  options.standard_output = c.standard_output;
+  options.output_file = Path("so.wav");
+  options.standard_error = c.standard_error;
+  options.error_file = Path("se.wav");
+  const ProcessResult result = Run({"in.iff", c.output}, options);
+
+  EXPECT_EQ(result.exit_code, 217) << Describe(result);
+  const std::string out =
+      c.standard_output == StandardOutput::File ? test_support::ReadText(Path("so.wav")) : result.out;
+  const std::string err =
+      c.standard_error == StandardError::File ? test_support::ReadText(Path("se.wav")) : result.err;
+  const std::string before = ConvertingOutput("in.iff", c.output);
+  ASSERT_TRUE(out.starts_with(before)) << out;
+  EXPECT_TRUE(test_support::expected::IsRuntimeErrorLine(out.substr(before.size()))) << out;
+  EXPECT_EQ(err, c.error_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StandardStreamTest,
+    ::testing::Values(
+        StreamCase{"OutputByItsName", "so.wav", StandardOutput::File, StandardError::Pipe,
+                   "orvatel: cannot create 'so.wav': I/O error 32 (it is the program's standard output)\n"},
+        StreamCase{"OutputAsDevStdout", "/dev/stdout", StandardOutput::File, StandardError::Pipe,
+                   "orvatel: cannot create '/dev/stdout': I/O error 32 (it is the program's standard output)\n"},
+        StreamCase{"ErrorAsDevStderr", "/dev/stderr", StandardOutput::Pipe, StandardError::File,
+                   "orvatel: cannot create '/dev/stderr': I/O error 32 (it is the program's standard error)\n"},
+        // A pipe is no file at all, as before.
+        StreamCase{"OutputAPipe", "/dev/stdout", StandardOutput::Pipe, StandardError::Pipe,
+                   "orvatel: cannot create '/dev/stdout': I/O error 87 (it is a FIFO, not a file)\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // With room for the sample file but not for a second file, the output cannot be
 // opened: the run stops before creating it.
 TEST_F(FaultTest, TooManyOpenFiles) {
@@ -121,12 +188,17 @@ TEST_F(FaultTest, TooManyOpenFiles) {
     // run starts: with one free descriptor it fails there, on its own account.
     GTEST_SKIP() << "the sanitizers' runtime needs two spare descriptors";
   }
+  // Standard input, output and error, the sample file and the handle that asks
+  // what a name designates before it is opened (which an existing output needs
+  // beside the one that opens it).
   ProcessOptions options;
-  options.open_files_limit = 4;  // standard input, output and error, and the sample file
+  options.open_files_limit = 5;
+  const Bytes old_output = test_support::ToBytes("an older take");
+  test_support::WriteFile(Path("out.wav"), old_output);
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot create 'out.wav': Too many open files (Too many open files)\n");
-  EXPECT_FALSE(Exists("out.wav"));
+  EXPECT_EQ(test_support::ReadFile(Path("out.wav")), old_output);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,11 +144,19 @@ TEST_F(HugeSampleTest, OneByteTooLargeIsRefusedBeforeTheOutputIsMade) {
 }
 
 // The largest sample file that still fits is let through to the copy; a file-size
-// limit stops the copy early, so that 4 GiB are not really written.
+// limit set once the header is written stops the copy early, so that 4 GiB are
+// not really written.
 TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
+  // The program asks for room for the whole file before it writes.
+  struct statvfs space {};
+  ASSERT_EQ(::statvfs(dir.path().c_str(), &space), 0);
+  if (std::uint64_t{space.f_bavail} * space.f_frsize < kLargestWave) {
+    GTEST_SKIP() << "needs 4 GiB free in " << dir.path() << ", where the program checks for room before it writes";
+  }
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave));
   ProcessOptions options;
-  options.file_size_limit = 44 + 65'536;
+  options.preload = ORVATEL_FSIZE_TRIGGER;
+  options.environment = {"ORVATEL_FSIZE_TRIGGER=20:1:" + std::to_string(44 + 65'536)};
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),
                 "orvatel: cannot write 'out.wav': Disk full (File too large)\n");

@@ -70,11 +70,12 @@ void WriteFile(const std::string& path, std::span<const std::byte> bytes) {
   if (!out.flush()) throw std::runtime_error("cannot write test file " + path);
 }
 
-Bytes ReadFile(const std::string& path) {
+std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read test file " + path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ToBytes(text);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+Bytes ReadFile(const std::string& path) { return ToBytes(ReadText(path)); }
 
 }  // namespace orvatel::test_support

@@ -48,5 +48,7 @@ Bytes SmallExample();
 // Writes bytes to path, replacing the file; aborts the test program on failure.
 void WriteFile(const std::string& path, std::span<const std::byte> bytes);
 Bytes ReadFile(const std::string& path);
+// The same as text, for the files a program's streams went to.
+std::string ReadText(const std::string& path);
 
 }  // namespace orvatel::test_support

@@ -6,13 +6,14 @@ namespace orvatel {
 namespace {
 
 using file_io::FileFacts;
+using file_io::FileKind;
 using file_io::FileIdentity;
 using file_io::FileTime;
 
 // A file of 66194 bytes, number 4711 on device 2049, last changed at a moment
 // with nanoseconds in it.
 FileFacts Sample() {
-  return FileFacts{.regular = true,
+  return FileFacts{.kind = FileKind::Regular,
                    .size = 66194,
                    .identity = FileIdentity{.volume = 2049, .file = 4711},
                    .modified = FileTime{.seconds = 1'700'000'000, .nanoseconds = 123'456'789}};
@@ -50,6 +51,34 @@ TEST(SameFileTest, SameDeviceAndNumberOrTheSameFileSeenThroughAMount) {
       {"another device, another number", SampleWith([](FileFacts& f) {
          f.identity->volume = 44;
          f.identity->file = 4712;
+       }),
+       false},
+      // An overlay with xino: the lower layer's number with high bits set, so
+      // another number too; either file can be the one on the overlay.
+      {"another device and number on an overlay, same size and time", SampleWith([](FileFacts& f) {
+         f.identity->volume = 44;
+         f.identity->file = (std::uint64_t{1} << 63) | 4711;
+         f.layered = true;
+       }),
+       true},
+      {"another device and number on an overlay, time 1 ns apart", SampleWith([](FileFacts& f) {
+         f.identity->volume = 44;
+         f.identity->file = (std::uint64_t{1} << 63) | 4711;
+         f.layered = true;
+         f.modified->nanoseconds += 1;
+       }),
+       false},
+      {"another device and number on an overlay, another size", SampleWith([](FileFacts& f) {
+         f.identity->volume = 44;
+         f.identity->file = 12;
+         f.layered = true;
+         f.size = 66195;
+       }),
+       false},
+      // Two files of one overlay: its numbers tell them apart.
+      {"same device on an overlay, another number", SampleWith([](FileFacts& f) {
+         f.identity->file = 4712;
+         f.layered = true;
        }),
        false},
       // A copy made with its time kept, on the same file system.

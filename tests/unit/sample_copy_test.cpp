@@ -32,7 +32,7 @@ TEST(SampleCopyTest, StopsAtTheLimitAndSaysWhetherMoreWasLeft) {
     for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<std::byte>(i);
     test_support::WriteFile(dir / "in.iff", sample);
     SampleFile in = SampleFile::Open(dir / "in.iff");
-    OutputFile out = OutputFile::Create(dir / "out.wav", in);
+    OutputFile out = OutputFile::Create(dir / "out.wav", in, 4 + c.copied);
     const Bytes head = test_support::ToBytes("head");
     out.WriteAt(0, head);
     std::vector<std::uint64_t> heard;
