@@ -77,6 +77,17 @@ bool IsInDeviceNamespace(const FileName& name) noexcept {
   return !(on_drive || on_volume || on_network);
 }
 
+// Asked of the name's attributes, which opens nothing: Wine tells a device or a
+// FIFO that a link of its file system leads to by refusing the question with
+// ERROR_INVALID_PARAMETER, where a file or a folder gives its attributes.
+bool LeadsToADevice(const FileName& name) noexcept {
+  WIN32_FILE_ATTRIBUTE_DATA attributes{};
+  if (::GetFileAttributesExW(SystemName(name).c_str(), GetFileExInfoStandard, &attributes)) {
+    return (attributes.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0;
+  }
+  return ::GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
 }  // namespace
 
 // Shared for reading only: while the run holds the sample file, nobody may write
@@ -96,10 +107,7 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
                 file);
 }
 
-std::optional<FileKind> DeviceKind(const FileName& name) noexcept {
-  if (IsDeviceName(name) || IsInDeviceNamespace(name)) return FileKind::Device;
-  return std::nullopt;
-}
+
 
 // Only a file on a disk has a length and an identity to ask for; a console, a
 // pipe or a device is none of that.
@@ -132,6 +140,11 @@ int InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept {
     return 0;
   }
   return Inspect(handle, facts);
+}
+
+std::optional<FileKind> DeviceKind(const FileName& name) noexcept {
+  if (IsDeviceName(name) || IsInDeviceNamespace(name) || LeadsToADevice(name)) return FileKind::Device;
+  return std::nullopt;
 }
 
 // The share modes given at opening are the claims: nothing more to take.

@@ -43,6 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{L"COM1", true}, NameCase{L"com9", true}, NameCase{L"LPT1", true}, NameCase{L"lpt9", true},
         NameCase{L"C:\\music\\NUL", true}, NameCase{L"C:NUL", true}, NameCase{L"sub/nul", true},
         NameCase{L"\\\\.\\COM1", true},
+        // The device namespace reaches every device, whatever its name.
+        NameCase{L"\\\\.\\COM10", true}, NameCase{L"//./com10", true}, NameCase{L"\\\\?\\COM10", true},
+        NameCase{L"\\??\\COM10", true}, NameCase{L"\\\\.\\pipe\\take", true},
+        NameCase{L"\\\\.\\PhysicalDrive0", true}, NameCase{L"\\\\.\\C:", true}, NameCase{L"\\\\?\\C:", true},
+        NameCase{L"\\\\?\\GLOBALROOT\\Device\\Serial0", true},
+        NameCase{L"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}", true},
         // The name ends at the first dot or colon, and blanks before them do not count.
         NameCase{L"nul.wav", true}, NameCase{L"NUL.tar.gz", true}, NameCase{L"Aux .WAV", true},
         NameCase{L"nul...", true}, NameCase{L"nul . .", true}, NameCase{L"COM1 ", true}, NameCase{L"COM1:", true},
@@ -68,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{L"COM0", false}, NameCase{L"LPT0", false}, NameCase{L"COM10", false}, NameCase{L"COM", false},
         NameCase{L"COM\u2074", false}, NameCase{L"COM1x", false},
         NameCase{L"CONIN", false}, NameCase{L"CONOUT", false}, NameCase{L"CON$", false},
-        NameCase{L"", false}, NameCase{L"C:\\music\\", false}),
+        NameCase{L"", false}, NameCase{L"C:\\music\\", false},
+        // Paths of files behind the device namespace's prefixes.
+        NameCase{L"\\\\?\\C:\\music\\take.wav", false}, NameCase{L"\\\\.\\c:\\music\\take.wav", false},
+        NameCase{L"\\??\\C:\\take.wav", false}, NameCase{L"\\\\?\\UNC\\server\\share\\take.wav", false},
+        NameCase{L"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\take.wav", false}),
     CaseName);
 
 }  // namespace

@@ -3,13 +3,16 @@
 # output: opening a serial port can already reset the board behind it. Wine's
 # file trace (WINEDEBUG=+file) names every NtCreateFile of the run; none of them
 # may name the device. A run with ordinary names first shows that the trace does
-# name the files the program opens.
+# name the files the program opens. Then a FIFO stands behind a device path
+# (\\.\COM10, which Wine maps to its dosdevices folder) and behind a link, with
+# a program waiting on its other side: it must never be let through.
 #
 #   devices_never_opened.sh EMULATOR PROGRAM SAMPLE
 set -uo pipefail
 emulator=$(realpath "$1") program=$(realpath "$2") sample=$3
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+dosdevices=${WINEPREFIX:-$HOME/.wine}/dosdevices
+trap 'rm -rf "$scratch"; rm -f "$dosdevices/com10"' EXIT
 cp "$sample" "$scratch/b.iff"
 mkdir "$scratch/folder"
 cd "$scratch" || exit 1
@@ -65,8 +68,41 @@ for entry in "${cases[@]}"; do
   fi
 done
 
+# FIFO-behind SAMPLE OUTPUT SIDE: the run of SAMPLE into OUTPUT, with a program
+# waiting in its open of the FIFO on SIDE (writer or reader), which says so if
+# the run lets it go; once the run is over the test releases it itself.
+mkfifo fifo
+ln -s "$scratch/fifo" "$dosdevices/com10"
+ln -s "$scratch/fifo" link.wav
+ln -s "$scratch/fifo" link.iff
+fifo_behind() {
+  local redirect='3>fifo'
+  [[ $3 == reader ]] && redirect='3<fifo'
+  rm -f released let-through
+  timeout 120 sh -c "exec $redirect; [ -e released ] || echo yes > let-through" &
+  local waiting=$!
+  sleep 0.2
+  run "$1" "$2"
+  [[ $status == 217 ]] || fail "$1 $2: exit code $status, not 217"
+  touch released
+  exec 4<>fifo
+  wait "$waiting"
+  exec 4<&-
+  [[ -e let-through ]] && fail "$1 $2: the FIFO behind it was opened"
+  grep -aq "(it is a device, not a file)\|(not a regular file)" out trace ||
+    fail "$1 $2: not refused as a device: $(grep -a 'orvatel:' trace)"
+}
+fifo_behind b.iff '\\.\COM10' reader
+fifo_behind '\\.\COM10' out.wav writer
+fifo_behind b.iff link.wav reader
+fifo_behind link.iff out.wav writer
+
+# A file that merely carries the name COM10 is a file.
+run b.iff COM10
+[[ $status == 0 && -s COM10 ]] || fail "b.iff COM10: exit code $status, or no file COM10"
+
 if ((failures > 0)); then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "no device opened in ${#cases[@]} runs"
+echo "no device opened in ${#cases[@]} runs, nor a FIFO behind a device path or a link in 4"
