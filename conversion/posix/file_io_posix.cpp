@@ -1,15 +1,12 @@
 #include "file_io.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
+
+#include "system_calls.hpp"
 
 namespace orvatel::file_io {
 
@@ -17,33 +14,9 @@ namespace orvatel::file_io {
 // the 64-bit file calls (see the top CMakeLists.txt) would cut them at 2 GiB.
 static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
 
+using posix::Retried;
+
 namespace {
-
-// Runs a system call again for as long as a signal interrupts it.
-template <typename Call>
-auto Retried(Call call) {
-  for (;;) {
-    const auto result = call();
-    if (result >= 0 || errno != EINTR) return result;
-  }
-}
-
-// File systems by the number statfs gives them (linux/magic.h).
-constexpr unsigned long kOverlay = 0x794c7630;
-// Those where a file's bytes need not take room of their own: they share blocks
-// between files (a copy inside the kernel can share every block of the sample)
-// or compress them.
-constexpr unsigned long kSharingFileSystems[] = {
-    0x9123683e,  // btrfs
-    0x58465342,  // XFS
-    0x2fc12fc1,  // ZFS
-    0xca451a4e,  // bcachefs
-};
-
-unsigned long FileSystemOf(int fd) noexcept {
-  struct statfs info {};
-  return ::fstatfs(fd, &info) == 0 ? static_cast<unsigned long>(info.f_type) : 0;
-}
 
 FileKind KindOf(mode_t mode) noexcept {
   if (S_ISREG(mode)) return FileKind::Regular;
@@ -56,71 +29,7 @@ FileKind KindOf(mode_t mode) noexcept {
   return FileKind::Other;
 }
 
-// The result of opening what a name designates: a handle for reading or writing
-// when it is a regular file, else the handle that only tells what it is.
-//
-// A name is opened with O_PATH first, which acts on nothing it reaches (a
-// device, a FIFO), and the file it reached is asked what it is; a regular file
-// is then opened again through that handle, in /proc/self/fd, so that what is
-// opened is what was asked, whatever the name designates by then.
-int OpenWhatIsThere(const FileName& name, int flags, FileHandle& file) noexcept {
-  FileHandle path(::open(name.c_str(), O_PATH | O_CLOEXEC));
-  if (!path.is_open()) return errno;
-  struct stat info {};
-  if (::fstat(path.get(), &info) != 0) return errno;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (!S_ISREG(info.st_mode)) {
-    file = std::move(path);
-    return 0;
-  }
-  const std::string again = "/proc/self/fd/" + std::to_string(path.get());
-  file = FileHandle(Retried([&] { return ::open(again.c_str(), flags | O_CLOEXEC | O_NOCTTY); }));
-  if (file.is_open()) return 0;
-  if (errno != ENOENT) return errno;
-  // Without /proc the name is opened once more, and what it designates then must
-  // be the file that was asked about. (A FIFO swapped in between would then be
-  // opened after all, without blocking: O_NONBLOCK.)
-  file = FileHandle(::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.is_open()) return errno;
-  struct stat opened {};
-  if (::fstat(file.get(), &opened) != 0) return errno;
-  if (opened.st_dev != info.st_dev || opened.st_ino != info.st_ino) return EAGAIN;
-  const int status = ::fcntl(file.get(), F_GETFL);
-  if (status < 0 || ::fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
-  return 0;
-}
-
 }  // namespace
-
-int OpenForReading(const FileName& name, FileHandle& file) noexcept {
-  return OpenWhatIsThere(name, O_RDONLY, file);
-}
-
-int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
-  // No O_TRUNC: the caller empties the file once it knows it may. A file that
-  // does not exist is made with O_EXCL, which makes a new regular file or
-  // nothing: never one through a link, and never opens what was there.
-  // Whatever is there is opened as a file that exists. A few rounds, for a name
-  // that comes and goes in between.
-  for (int round = 0; round < 4; ++round) {
-    file = FileHandle(Retried([&] { return ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666); }));
-    if (file.is_open()) return 0;
-    if (errno != EEXIST) return errno;
-    const int error = OpenWhatIsThere(name, O_RDWR, file);
-    if (error != ENOENT) return error;
-    // Something is there that leads nowhere: a link to nothing, or a file that
-    // was just removed.
-    FileHandle link(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (link.is_open() && ::fstat(link.get(), &info) == 0 && S_ISLNK(info.st_mode)) {
-      file = std::move(link);
-      return 0;
-    }
-  }
-  return EAGAIN;
-}
-
-std::optional<FileKind> DeviceKind(const FileName& /*name*/) noexcept { return std::nullopt; }
 
 int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   struct stat info {};
@@ -130,14 +39,8 @@ int Inspect(NativeHandle file, FileFacts& facts) noexcept {
   facts.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   facts.modified = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
                             static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
-  facts.layered = FileSystemOf(file) == kOverlay;
+  facts.layered = posix::FileSystemOf(file) == posix::kOverlay;
   return 0;
-}
-
-int InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept {
-  const int error = Inspect(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO, facts);
-  if (error == EBADF) facts = FileFacts{};
-  return error == EBADF ? 0 : error;
 }
 
 int SizeOf(NativeHandle file, std::uint64_t& size) noexcept {
@@ -145,44 +48,6 @@ int SizeOf(NativeHandle file, std::uint64_t& size) noexcept {
   if (::fstat(file, &info) != 0) return errno;
   size = static_cast<std::uint64_t>(info.st_size);
   return 0;
-}
-
-bool Claim(NativeHandle file, ClaimFor purpose) noexcept {
-  // flock's claims belong to the open file, as a share mode does on Windows: two
-  // opens of one file in one program conflict too. Where the file system keeps
-  // none (ENOLCK, EOPNOTSUPP), there is nothing to hold.
-  const int operation = (purpose == ClaimFor::Reading ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  return Retried([&] { return ::flock(file, operation); }) == 0 || errno != EWOULDBLOCK;
-}
-
-Room RoomFor(const FileName& name) noexcept {
-  Room room;
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    room.file_size_limit = static_cast<std::uint64_t>(limit.rlim_cur);
-  }
-  // The room of the file system the output goes to: the existing file's, or its folder's.
-  std::uint64_t given_back = 0;
-  FileHandle place(::open(name.c_str(), O_PATH | O_CLOEXEC));
-  if (place.is_open()) {
-    // What is no file has no room to tell of: opening it will refuse it.
-    struct stat info {};
-    if (::fstat(place.get(), &info) != 0 || !S_ISREG(info.st_mode)) return room;
-    given_back = static_cast<std::uint64_t>(info.st_blocks) * 512;
-  } else {
-    const FileName folder = name.has_parent_path() ? name.parent_path() : FileName(".");
-    place = FileHandle(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!place.is_open()) return room;
-  }
-  const unsigned long file_system = FileSystemOf(place.get());
-  for (const unsigned long sharing : kSharingFileSystems) {
-    if (file_system == sharing) return room;
-  }
-  struct statvfs space {};
-  if (::fstatvfs(place.get(), &space) != 0 || space.f_frsize == 0) return room;
-  room.allocation_unit = space.f_frsize;
-  room.free_bytes = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize + given_back;
-  return room;
 }
 
 int ReadAt(NativeHandle file, std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept {

@@ -264,20 +264,25 @@ describe('a large file', () => {
     }
   });
 
-  test('a sample of exactly 2 GiB gets its link, and one past the WAVE limit fails as on the console', async () => {
+  test('samples of exactly 2 GiB and of the largest size get their links, and one past the WAVE limit fails as on the console', async () => {
     const cases = [
       { name: '2 GiB.iff', size: 2 * GiB },
       { name: 'past the limit.iff', size: 4.5 * GiB },
+      // Its WAVE file is exactly as long as it: 4 GiB less one byte, the most its size fields hold.
+      { name: 'largest.iff', size: 4 * GiB - 1 },
     ];
     const files = cases.map(({ name, size }) => sparseSample(fixtures, name, size));
     const session = await openPage(site);
     try {
       await chooseFiles(session.page, files);
       await waitForRows(session.page, cases.length);
-      const [twoGiB, pastLimit] = await readRows(session.page);
+      const [twoGiB, pastLimit, largest] = await readRows(session.page);
       assert.deepEqual(twoGiB.outcome, ['Done !']);
       assert.equal(twoGiB.download, '2 GiB.wav');
       assert.match(twoGiB.format, /^2 channels, 44100 Hz, 16 bits per sample, 202 min /);
+      assert.deepEqual(largest.outcome, ['Done !']);
+      assert.equal(largest.download, 'largest.wav');
+      assert.match(largest.format, /^2 channels, 44100 Hz, 16 bits per sample, 405 min /);
       // The console refuses before it writes anything: no 4.5 GiB output to make.
       // The page's WAVE files lie in a folder of its own.
       const console = consoleRun(cases[1].name).outcome.map((line) => line.replace(expected, '/page/waves'));

@@ -5,6 +5,7 @@
 // worker, it is gathered into a Blob. Entries are stored as they are (sound data
 // does not shrink), with Zip64 records once sizes or offsets pass 4 GiB.
 import { makeZip } from 'client-zip';
+import { withZip64Count } from './zip64_count.js';
 
 const SERVICE_WORKER = new URL('./download_service_worker.js', import.meta.url);
 const WORKER_WAIT = 10_000; // for the service worker to start, and to take the download
@@ -57,8 +58,12 @@ class ChunkBuffers {
   // For a chunk of the zip that its sink has written: the buffer under it
   // is read into again if it is one of ours.
   giveBack(chunk) {
-    if (!this.ours.delete(chunk.buffer)) return;
-    this.free.push(chunk.buffer);
+    if (this.ours.delete(chunk.buffer)) this.free.push(chunk.buffer);
+  }
+
+  // A buffer that no chunk holds.
+  reuse(buffer) {
+    if (buffer?.byteLength === CHUNK) this.free.push(buffer);
   }
 }
 
@@ -76,8 +81,13 @@ function entryBytes({ blob, label }, buffers) {
       } catch (error) {
         throw new UnreadableEntryError(label, error);
       }
-      if (next.done) controller.close();
-      else controller.enqueue(buffers.lent(next.value));
+      if (next.done) {
+        // The buffer of the read that found the end holds nothing: read into it again.
+        buffers.reuse(next.value?.buffer);
+        controller.close();
+      } else {
+        controller.enqueue(buffers.lent(next.value));
+      }
     },
     cancel: (reason) => reader.cancel(reason),
   }, { highWaterMark: 0 });
@@ -87,14 +97,14 @@ function entryBytes({ blob, label }, buffers) {
 // only when its turn comes. Its chunks' buffers are read into again once given
 // back to buffers.
 export function zipStream(entries, buffers = new ChunkBuffers()) {
-  return makeZip((function* files() {
+  return withZip64Count(makeZip((function* files() {
     for (const entry of entries) yield { name: entry.path, input: entryBytes(entry, buffers), size: entry.blob.size };
-  })());
+  })()), entries.length);
 }
 
 // Hands each chunk of the zip to write and waits for it, then reads into its
 // buffer again.
-async function writeZip(entries, write) {
+export async function writeZip(entries, write) {
   const buffers = new ChunkBuffers();
   const reader = zipStream(entries, buffers).getReader();
   try {
@@ -280,8 +290,12 @@ async function answerPulls(entries, port) {
 
 // --- As a Blob, where neither of the others is possible ---
 
+// Each chunk is copied out, so that the buffers are read into again: kept as
+// they come, every small entry would hold a buffer of a whole chunk.
 async function saveAsBlob(entries, fileName) {
-  saveBlob(await new Response(zipStream(entries)).blob(), fileName);
+  const parts = [];
+  await writeZip(entries, (chunk) => parts.push(chunk.slice()));
+  saveBlob(new Blob(parts, { type: 'application/zip' }), fileName);
   return { downloaded: fileName };
 }
 
