@@ -4,7 +4,7 @@
 // name now resolves to 127.0.0.1 reads nothing), serves only regular files whose
 // real path lies in the site folder and is not hidden, a file it fails to read
 // ends that one response, never the server, and no client can hold on to it
-// for long nor open connections without end.
+// for long nor keep others out by opening connections without end.
 import { constants } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -37,9 +37,14 @@ const KEPT = 1000;
 // How long a connection may go without a byte moving either way (a client
 // that never says anything; one that stopped reading gets up to twice that, as
 // Node lets a write in progress wait one more period) or take to send its
-// request, and how many may be open at once. Past either, the connection is
-// closed, so that idle clients cannot hold the server's descriptors and memory.
-export const LIMITS = { idleFor: 30_000, connections: 64 };
+// request; how many may be open at once, and from one client (one address:
+// every browser on this machine comes from 127.0.0.1, but the 127.0.0.0/8 has
+// many); and how long one connection may be kept alive, after which its next
+// response closes it. Past a bound of connections, the one that has waited
+// longest with no request in progress is closed to make room for the newcomer,
+// so that idle clients, or clients that ask a little now and then, can neither
+// hold the server's descriptors and memory nor keep anyone else out.
+export const LIMITS = { idleFor: 30_000, connections: 64, perClient: 32, lifetime: 60_000 };
 
 // The names below the site that a request path asks for, or null. The path is
 // decoded first, so %2e and %2f hide no dot or slash; then any name that starts
@@ -88,10 +93,61 @@ function refuse(response, status, extra = {}) {
   response.end(`${status}\n`);
 }
 
+// The open connections, and for each whether a request is in progress and
+// since when it has waited for one.
+class Connections {
+  #all = new Map(); // socket -> { client, opened, busy, idleSince }
+
+  add(socket) {
+    const now = Date.now();
+    this.#all.set(socket, { client: socket.remoteAddress, opened: now, busy: 0, idleSince: now });
+    socket.once('close', () => this.#all.delete(socket));
+  }
+
+  began(socket) {
+    const state = this.#all.get(socket);
+    if (state) state.busy += 1;
+  }
+
+  ended(socket) {
+    const state = this.#all.get(socket);
+    if (!state) return;
+    state.busy -= 1;
+    state.idleSince = Date.now();
+  }
+
+  age(socket) {
+    const state = this.#all.get(socket);
+    return state ? Date.now() - state.opened : 0;
+  }
+
+  // The open connections of client, or of all clients.
+  of(client) {
+    return [...this.#all].filter(([socket, state]) => !socket.destroyed && (client === undefined || state.client === client));
+  }
+
+  // Makes room for socket, just connected, within the bounds: where its client
+  // is past perClient, or all are past connections, the connection there that
+  // has waited longest with no request in progress is closed; where every one
+  // is in the middle of a request, the newcomer is.
+  makeRoom(socket, { connections, perClient }) {
+    for (const [group, bound] of [[this.of(socket.remoteAddress), perClient], [this.of(), connections]]) {
+      if (group.length <= bound) continue;
+      const idle = group.filter(([other, state]) => other !== socket && state.busy === 0);
+      if (idle.length === 0) {
+        socket.destroy();
+      } else {
+        idle.reduce((oldest, next) => (next[1].idleSince < oldest[1].idleSince ? next : oldest))[0].destroy();
+      }
+      return;
+    }
+  }
+}
+
 // Serves root; requests lists the paths asked for (the latest KEPT), for the
-// tests. limits may set idleFor (ms) and connections in place of LIMITS.
+// tests. limits may set any of LIMITS (times in ms) in their place.
 export async function startServer(root, port = 0, limits = {}) {
-  const { idleFor, connections } = { ...LIMITS, ...limits };
+  const { idleFor, connections, perClient, lifetime } = { ...LIMITS, ...limits };
   const site = await realpath(root);
   const requests = [];
   let hosts = [];
@@ -123,18 +179,26 @@ export async function startServer(root, port = 0, limits = {}) {
   }
 
   // The Host header is checked here, not by Node, so a missing one gets 421 too.
+  const live = new Connections();
   const server = createServer({
     requireHostHeader: false,
     headersTimeout: idleFor,
     requestTimeout: idleFor,
     connectionsCheckingInterval: Math.ceil(idleFor / 4),
   }, (request, response) => {
+    const { socket } = request;
+    live.began(socket);
+    response.once('close', () => live.ended(socket));
+    if (live.age(socket) >= lifetime) response.setHeader('Connection', 'close');
     answer(request, response).catch(() => response.destroy());
   });
   // With no listener for 'timeout', an idle connection is destroyed, and a
   // file it was reading is closed with it.
   server.setTimeout(idleFor);
-  server.maxConnections = connections;
+  server.on('connection', (socket) => {
+    live.add(socket);
+    live.makeRoom(socket, { connections, perClient });
+  });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const { port: actual } = server.address();
   hosts = [`127.0.0.1:${actual}`, `localhost:${actual}`];

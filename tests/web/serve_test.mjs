@@ -113,12 +113,48 @@ async function settled(count, wanted = 0) {
 // and returns how many are still open.
 const settledDescriptors = (pid, file) => settled(() => openDescriptors(pid, file));
 
-// A connection that has not said anything yet.
-function connected(port) {
+// A connection that has not said anything yet, from localAddress if given.
+function connected(port, localAddress) {
   return new Promise((resolve, reject) => {
-    const socket = net.connect(port, '127.0.0.1', () => resolve(socket));
+    const socket = net.connect({ port, host: '127.0.0.1', localAddress }, () => resolve(socket));
     socket.once('error', reject);
   });
+}
+
+const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A client that keeps one connection alive, asking HEAD /index.html on it at
+// once and then every `every` ms: answers holds the head of each answer, and
+// closed resolves once the connection is closed.
+function askingNowAndThen(port, every) {
+  const socket = net.connect(port, '127.0.0.1');
+  const client = { socket, answers: [] };
+  let received = '';
+  socket.on('error', () => {});
+  socket.on('data', (chunk) => {
+    received += chunk.toString('latin1');
+    for (let split = received.indexOf('\r\n\r\n'); split >= 0; split = received.indexOf('\r\n\r\n')) {
+      client.answers.push(received.slice(0, split + 2));
+      received = received.slice(split + 4);
+    }
+  });
+  const request = () => socket.write(`HEAD /index.html HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
+  request();
+  const timer = setInterval(request, every);
+  client.closed = new Promise((resolve) => socket.once('close', () => { clearInterval(timer); resolve(); }));
+  return client;
+}
+
+// Asks until the server answers (ten seconds at most), and resolves to the answer.
+async function settledAnswer(port, target) {
+  for (let tries = 0; ; tries += 1) {
+    try {
+      return await ask(port, target);
+    } catch (error) {
+      if (tries === 100) throw error;
+      await delay(100);
+    }
+  }
 }
 
 // Starts downloading target, reads the status line and some of the body, and
@@ -402,22 +438,76 @@ describe('clients that hold on to the server', () => {
     });
   }
 
-  test('past its bound of connections, one more is closed unanswered, and served once others close', async (t) => {
-    const server = await serve(site);
+  // Clients that hold connections without a request in progress; each resolves
+  // to the client's socket.
+  const IDLE_HOLDS = [
+    { name: 'connect and say nothing', hold: (port) => connected(port).then((socket) => ({ socket })) },
+    { name: 'keep their connection alive with a HEAD now and then', hold: (port) => askingNowAndThen(port, 300) },
+  ];
+  for (const { name, hold } of IDLE_HOLDS) {
+    test(`past its bound of clients that ${name}, a newcomer is served at once, and the bound holds`, async (t) => {
+      const limits = { connections: 8, perClient: 8 };
+      const server = await serve(site, { limits });
+      t.after(() => server.stop());
+      const listening = await openSockets(server.child.pid);
+      const held = [];
+      t.after(() => held.forEach(({ socket }) => socket.destroy()));
+      for (let i = 0; i < limits.connections + 4; i += 1) {
+        const client = await hold(server.port);
+        client.socket.on('error', () => {});
+        held.push(client);
+      }
+      assert.equal(await settled(() => openSockets(server.child.pid), listening + limits.connections),
+        listening + limits.connections);
+      const next = await ask(server.port, '/index.html');
+      assert.equal(next.status, 200);
+      assert.equal(next.body, 'served\n');
+    });
+  }
+
+  test('past its bound of connections that are all mid-download, a newcomer is closed unanswered, and served once one ends', async (t) => {
+    const server = await serve(site, { limits: { connections: 4 } });
     t.after(() => server.stop());
-    const listening = await openSockets(server.child.pid);
-    // Clients that connect and wait, more than the bound; the server keeps the
-    // first ones open as long as they may idle, and drops the rest.
-    const held = [];
-    t.after(() => held.forEach((socket) => socket.destroy()));
-    for (let i = 0; i < LIMITS.connections + 10; i += 1) held.push(await connected(server.port));
-    assert.equal(await settled(() => openSockets(server.child.pid), listening + LIMITS.connections),
-      listening + LIMITS.connections);
+    const downloads = [];
+    t.after(() => downloads.forEach(({ socket }) => socket.destroy()));
+    for (let i = 0; i < 4; i += 1) downloads.push(await startDownload(server.port, '/big.bin'));
     await assert.rejects(ask(server.port, '/index.html'));
-    for (const socket of held) socket.destroy();
-    assert.equal(await settled(() => openSockets(server.child.pid), listening), listening);
-    const next = await ask(server.port, '/index.html');
+    downloads[0].abort();
+    const next = await settledAnswer(server.port, '/index.html');
     assert.equal(next.status, 200);
-    assert.equal(next.body, 'served\n');
+  });
+
+  test('one client past its own bound gives up its own idle connections, not those of others', async (t) => {
+    const server = await serve(site, { limits: { connections: 8, perClient: 3 } });
+    t.after(() => server.stop());
+    const sockets = [];
+    t.after(() => sockets.forEach(({ socket }) => socket.destroy()));
+    // A connection from localAddress; whether the server closed it (resolves
+    // to true) within ms (else false).
+    const open = async (localAddress) => {
+      const socket = await connected(server.port, localAddress);
+      socket.on('error', () => {});
+      const closed = new Promise((resolve) => socket.once('close', () => resolve(true)));
+      const client = { socket, closedWithin: (ms) => Promise.race([closed, delay(ms).then(() => false)]) };
+      sockets.push(client);
+      return client;
+    };
+    const others = [await open('127.0.0.1'), await open('127.0.0.1'), await open('127.0.0.1')];
+    const greedy = [];
+    for (let i = 0; i < 5; i += 1) greedy.push(await open('127.0.0.2'));
+    assert.deepEqual(await Promise.all(greedy.map((client) => client.closedWithin(5000))),
+      [true, true, false, false, false]);
+    assert.deepEqual(await Promise.all(others.map((client) => client.closedWithin(0))), [false, false, false]);
+  });
+
+  test('a connection kept alive past its lifetime is closed by the server after an answer', async (t) => {
+    const server = await serve(site, { limits: { lifetime: 1000 } });
+    t.after(() => server.stop());
+    const client = askingNowAndThen(server.port, 200);
+    t.after(() => client.socket.destroy());
+    const closed = await Promise.race([client.closed.then(() => true), delay(10_000).then(() => false)]);
+    assert.ok(closed, `still open after ${client.answers.length} answers`);
+    assert.ok(client.answers.length >= 2, 'closed before it was kept alive at all');
+    assert.match(client.answers.at(-1), /\r\nConnection: close\r\n/i);
   });
 });
