@@ -75,12 +75,21 @@ printf 'FORM\0\0\0\4WAVE' > "samples/broken
 Done !
 x.iff"
 printf 'FORM\0\0\0\4WAVE' > "samples/$(printf '\033]0;owned\007\033[31mred.iff')"
+# A WAVE file's name planted as a link to a file that is not there yet, and two
+# samples that would share one WAVE file.
+cp examples/chime.iff samples/intro.iff
+ln -s ../planted samples/intro.wav
+cp examples/chime.iff samples/take.iff
+printf 'FORM\0\0\0\4SAMP' > samples/take.IFF
 """
 
-# The hostile names are named as not converted, their controls shown as "?".
+# The hostile names are named as not converted, their controls shown as "?";
+# nothing is made through the planted link.
 HOSTILE_CHECK = r"""
 grep -qxF 'not converted: samples/broken?Done !?x.iff' "$ERR"
 grep -qxF 'not converted: samples/?]0;owned??[31mred.iff' "$ERR"
+grep -qxF 'not converted, the name of its WAVE file is a link: samples/intro.iff' "$ERR"
+test ! -e planted
 """
 
 # Which of those convert in each recipe, and the ones that are named as not converted.
@@ -89,12 +98,16 @@ cmp "samples/my first take.wav" chime.wav
 test -f "samples/it's \"loud\".wav"
 test ! -e "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
+cmp samples/take.wav chime.wav
 """ + HOSTILE_CHECK
 FOLDER_CHECK_TREE = r"""
 test -f "samples/my first take.wav" && test -f "samples/it's \"loud\".wav"
 test -f "samples/deeper level/KICK DRUM.wav"
 grep -qxF "not converted: samples/not a sample.iff" "$ERR"
-test "$(grep -c 'not converted' "$ERR")" = 3
+grep -qxF "not converted, one of 2 samples for one WAVE file: samples/take.iff" "$ERR"
+grep -qxF "not converted, one of 2 samples for one WAVE file: samples/take.IFF" "$ERR"
+test ! -e samples/take.wav
+test "$(grep -c 'not converted' "$ERR")" = 6
 """ + HOSTILE_CHECK
 
 DONE_LINE = r"""grep -q $'^Done !\r$' "$OUT" """
