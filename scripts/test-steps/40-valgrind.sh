@@ -26,7 +26,9 @@ cmake --preset valgrind "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valg
 cmake --build --preset valgrind --target "${targets[@]}"
 
 # valgrind keeps descriptors of its own above the program's limit, so the
-# open-file limit case cannot be staged under it; it runs in the other steps.
+# open-file limit case cannot be staged under it; and the races of a name
+# swapped hundreds of times run the same few paths as the other cases, at
+# minutes each under valgrind. Both run in the other steps.
 for suite in "${suites[@]}"; do
-  ctest --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles'
+  ctest --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles|NameRaceTest'
 done
