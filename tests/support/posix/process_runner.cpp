@@ -73,10 +73,20 @@ Pipe MakeStandardOutput(const ProcessOptions& options) {
   return MakePipe();
 }
 
-Pipe MakeStandardError(const ProcessOptions& options) {
+// out: standard output's ends, already made.
+Pipe MakeStandardError(const ProcessOptions& options, const Pipe& out) {
   switch (options.standard_error) {
     case StandardError::Terminal: return MakeTerminal();
     case StandardError::File: return {-1, AppendTo(options.error_file)};
+    case StandardError::OutputsTerminal: {
+      if (options.standard_output != StandardOutput::Terminal) {
+        throw std::runtime_error("standard error on standard output's terminal needs standard output on one");
+      }
+      // The master side is read once, as standard output.
+      const int slave = ::fcntl(out.write, F_DUPFD_CLOEXEC, 0);
+      if (slave < 0) throw std::runtime_error(std::string("dup: ") + std::strerror(errno));
+      return {-1, slave};
+    }
     case StandardError::Pipe: break;
   }
   return MakePipe();
@@ -183,7 +193,7 @@ ProcessResult RunProcess(const std::vector<std::string>& command, const std::vec
   const Identity nobody = change_user ? Nobody() : Identity{::getuid(), ::getgid()};
 
   const Pipe out = MakeStandardOutput(options);
-  const Pipe err = MakeStandardError(options);
+  const Pipe err = MakeStandardError(options, out);
   const Pipe exec_error = MakePipe();
 
   const pid_t child = ::fork();

@@ -24,6 +24,9 @@ enum class StandardError {
   Pipe,      // read by the test
   Terminal,  // the slave side of a pseudo-terminal in raw mode, read by the test
   File,      // appended to ProcessOptions::error_file
+  // Standard output's own terminal (StandardOutput::Terminal), as in a shell:
+  // what both streams write arrives in ProcessResult::out, in the order written.
+  OutputsTerminal,
 };
 
 struct ProcessOptions {
@@ -45,7 +48,7 @@ struct ProcessResult {
   int signal = 0;      // the signal that ended it, or 0
   bool hung = false;   // killed after the timeout
   std::string out;     // standard output, byte for byte (when it was a pipe or a terminal)
-  std::string err;     // standard error, byte for byte (when it was a pipe or a terminal)
+  std::string err;     // standard error, byte for byte (when it was a pipe or a terminal of its own)
 };
 
 // Runs program with arguments (not through a shell). Throws when it cannot be started.
