@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 constexpr int kRuns = 400;
 
 // Makes name a symbolic link to each target in turn, each time at once (a new
-// link renamed over the old one), until stopped.
+// link renamed over the old one), until stopped. The name is there from the
+// start, so that every run meets one target or the other.
 class LinkFlipper {
  public:
   LinkFlipper(fs::path name, fs::path first, fs::path second)
-      : name_(std::move(name)), thread_([this, first, second] {
+      : name_((fs::create_symlink(first, name), std::move(name))), thread_([this, first, second] {
           const fs::path fresh = name_.string() + ".new";
           for (bool one = true; !stop_; one = !one) {
             fs::remove(fresh);
