@@ -7,12 +7,12 @@
 namespace orvatel {
 namespace {
 
-std::string ActionOnFile(const std::string& action, const std::string& path) {
-  return path.empty() ? action : action + " '" + path + "'";
+std::string ActionOnFile(IoAction action, const std::string& path) {
+  const std::string words(ActionWords(action));
+  return path.empty() ? words : words + " '" + path + "'";
 }
 
-std::string Describe(const std::string& action, const std::string& path, int code,
-                     const std::string& detail) {
+std::string Describe(IoAction action, const std::string& path, IoCode code, const std::string& detail) {
   std::string text = ActionOnFile(action, path) + ": " + IoErrorWords(code);
   if (!detail.empty()) text += " (" + detail + ")";
   return text;
@@ -35,24 +35,38 @@ std::uint32_t SiteOf(const char* file, unsigned line) {
 
 }  // namespace
 
-std::string IoErrorWords(int code) {
+std::string IoErrorWords(IoCode code) {
   switch (code) {
-    case io_code::kFileNotFound: return "File not found";
-    case io_code::kInvalidFilename: return "Invalid filename";
-    case io_code::kTooManyOpenFiles: return "Too many open files";
-    case io_code::kAccessDenied: return "File access denied";
-    case io_code::kReadBeyondEnd: return "Read beyond end of file";
-    case io_code::kDiskFull: return "Disk full";
-    case io_code::kInvalidNumericInput: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case IoCode::FileNotFound: return "File not found";
+    case IoCode::InvalidFilename: return "Invalid filename";
+    case IoCode::TooManyOpenFiles: return "Too many open files";
+    case IoCode::AccessDenied: return "File access denied";
+    case IoCode::ReadBeyondEnd: return "Read beyond end of file";
+    case IoCode::DiskFull: return "Disk full";
+    case IoCode::InvalidNumericInput: return "Invalid numeric input";
+    case IoCode::SharingViolation:
+    case IoCode::WaveTooLarge: break;
   }
+  return "I/O error " + std::to_string(static_cast<int>(code));
 }
 
-IoError::IoError(int code, std::string action, std::string path, std::string detail,
-                 const char* file, unsigned line)
+std::string_view ActionWords(IoAction action) noexcept {
+  switch (action) {
+    case IoAction::Opening: return "cannot open";
+    case IoAction::Creating: return "cannot create";
+    case IoAction::Reading: return "cannot read";
+    case IoAction::Writing: return "cannot write";
+    case IoAction::Closing: return "cannot close";
+    case IoAction::WritingStandardOutput: return "cannot write to standard output";
+  }
+  return "cannot use";
+}
+
+IoError::IoError(IoCode code, IoAction action, std::string path, std::string detail, const char* file,
+                 unsigned line)
     : std::runtime_error(Describe(action, path, code, detail)),
       code_(code),
-      action_(std::move(action)),
+      action_(action),
       path_(std::move(path)),
       detail_(std::move(detail)),
       site_(SiteOf(file, line)) {}
@@ -67,10 +81,9 @@ std::string CountOfBytes(std::uint64_t count) {
   return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
-void ThrowSystemError(int error, SystemCall call, std::string action, std::string path, const char* file,
+void ThrowSystemError(ErrorNumber error, SystemCall call, IoAction action, std::string path, const char* file,
                       unsigned line) {
-  throw IoError(CodeForSystemError(error, call), std::move(action), std::move(path), DescribeSystemError(error), file,
-                line);
+  throw IoError(CodeForSystemError(error, call), action, std::move(path), DescribeSystemError(error), file, line);
 }
 
 }  // namespace orvatel

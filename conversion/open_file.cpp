@@ -1,24 +1,23 @@
 #include "open_file.hpp"
 
-#include "file_io.hpp"
 #include "io_error.hpp"
 
 namespace orvatel {
 
-std::uint64_t OpenFile::Size() const {
-  std::uint64_t size = 0;
-  if (const int error = file_io::SizeOf(handle(), size)) {
-    ThrowSystemError(error, SystemCall::Other, io_action::kReading, name_);
-  }
-  return size;
+FileFacts OpenFile::FactsOf(File& file, IoAction action, const std::string& name) {
+  FileFacts facts;
+  if (const ErrorNumber error = file.Inspect(facts)) ThrowSystemError(error, SystemCall::Other, action, name);
+  return facts;
 }
+
+FileFacts OpenFile::Facts() const { return FactsOf(*file_, IoAction::Reading, name_); }
 
 std::size_t OpenFile::ReadSome(std::uint64_t offset, std::span<std::byte> out) const {
   std::size_t total = 0;
   while (total < out.size()) {
     std::size_t got = 0;
-    if (const int error = file_io::ReadAt(handle(), offset + total, out.subspan(total), got)) {
-      ThrowSystemError(error, SystemCall::Reading, io_action::kReading, name_);
+    if (const ErrorNumber error = file_->ReadAt(offset + total, out.subspan(total), got)) {
+      ThrowSystemError(error, SystemCall::Reading, IoAction::Reading, name_);
     }
     if (got == 0) break;
     total += got;
@@ -26,26 +25,29 @@ std::size_t OpenFile::ReadSome(std::uint64_t offset, std::span<std::byte> out) c
   return total;
 }
 
-void OpenFile::WriteAll(std::uint64_t offset, std::span<const std::byte> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    std::size_t put = 0;
-    if (const int error = file_io::WriteAt(handle(), offset + done, bytes.subspan(done), put)) {
-      ThrowSystemError(error, SystemCall::Writing, io_action::kWriting, name_);
-    }
-    if (put == 0) throw IoError(io_code::kDiskFull, io_action::kWriting, name_, "the device stored no more bytes");
-    done += put;
+void OpenFile::ReadExactly(std::uint64_t offset, std::span<std::byte> out) const {
+  if (ReadSome(offset, out) < out.size()) {
+    throw IoError(IoCode::ReadBeyondEnd, IoAction::Reading, name_,
+                  "the file holds " + CountOfBytes(Size()) + "; bytes " + std::to_string(offset) + " to " +
+                      std::to_string(offset + out.size() - 1) + " were asked for");
   }
 }
 
-void ThrowOpenFailure(int error, const char* action, const FileName& name, OpenPurpose purpose, const char* file,
-                      unsigned line) {
-  throw IoError(CodeForFailedOpen(error, name, purpose), action, DisplayName(name), DescribeSystemError(error), file,
-                line);
+void OpenFile::Close() {
+  if (const ErrorNumber error = file_->Close()) ThrowSystemError(error, SystemCall::Other, IoAction::Closing, name_);
 }
 
-void OpenFile::Close() {
-  if (const int error = handle_.Close()) ThrowSystemError(error, SystemCall::Other, io_action::kClosing, name_);
+std::unique_ptr<File> OpenFile::Opened(FileSystem& files, const FileName& name, OpenPurpose purpose,
+                                       const char* source, unsigned line) {
+  std::unique_ptr<File> file;
+  const ErrorNumber error =
+      purpose == OpenPurpose::Reading ? files.OpenForReading(name, file) : files.OpenForWriting(name, file);
+  if (error) {
+    throw IoError(CodeForFailedOpen(error, name, purpose),
+                  purpose == OpenPurpose::Reading ? IoAction::Opening : IoAction::Creating, DisplayName(name),
+                  DescribeSystemError(error), source, line);
+  }
+  return file;
 }
 
 }  // namespace orvatel

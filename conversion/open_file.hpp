@@ -2,41 +2,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
-#include "file_handle.hpp"
-#include "file_name.hpp"
-#include "system_error.hpp"
+#include "file_system.hpp"
+#include "io_code.hpp"
 
 namespace orvatel {
 
-// An open file with the name that messages give it: the loops of reads and
-// writes at an offset over the platform's single calls, and the I/O errors they
-// raise. The sample file and the output file are built on it.
+// An open file with the name that messages give it: the loops of reads at an
+// offset over its single calls, and the I/O errors they raise. The sample file
+// and the WAVE file are one each.
 class OpenFile {
  public:
-  OpenFile(std::string name, FileHandle handle) : name_(std::move(name)), handle_(std::move(handle)) {}
-
   const std::string& name() const noexcept { return name_; }
-  NativeHandle handle() const noexcept { return handle_.get(); }
+  File& file() const noexcept { return *file_; }
 
+  // What the file says of itself now: which file it is, its size and when it
+  // last changed, where the platform can tell.
+  FileFacts Facts() const;
   // Current length in bytes.
-  std::uint64_t Size() const;
+  std::uint64_t Size() const { return Facts().size; }
   // Reads up to out.size() bytes at offset; fewer only at the end of the file.
-  std::size_t ReadSome(std::uint64_t offset, std::span<std::byte> out) const;
-  // Writes all of bytes at offset; a device that stores no more raises code 101.
-  void WriteAll(std::uint64_t offset, std::span<const std::byte> bytes);
+  [[nodiscard]] std::size_t ReadSome(std::uint64_t offset, std::span<std::byte> out) const;
+  // Reads exactly out.size() bytes at offset, or raises code 100.
+  void ReadExactly(std::uint64_t offset, std::span<std::byte> out) const;
   // Checked close: a write failure that only shows now is still reported.
   void Close();
 
+ protected:
+  OpenFile(std::string name, std::unique_ptr<File> file) : name_(std::move(name)), file_(std::move(file)) {}
+
+  // Opens name for purpose, raising the I/O error of a failed open; what it
+  // opened may still be no regular file. The error's place is the caller's.
+  static std::unique_ptr<File> Opened(FileSystem& files, const FileName& name, OpenPurpose purpose,
+                                      const char* source = __builtin_FILE(), unsigned line = __builtin_LINE());
+  // The facts of a file just opened, for the action of the open.
+  static FileFacts FactsOf(File& file, IoAction action, const std::string& name);
+
  private:
   std::string name_;
-  FileHandle handle_;
+  std::unique_ptr<File> file_;
 };
-
-// Raises the I/O error for a failed open of name, for an OpenFile to be.
-[[noreturn]] void ThrowOpenFailure(int error, const char* action, const FileName& name, OpenPurpose purpose,
-                                   const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 }  // namespace orvatel

@@ -2,7 +2,7 @@
 
 namespace orvatel {
 
-bool IsSameFile(const file_io::FileFacts& a, const file_io::FileFacts& b) noexcept {
+bool IsSameFile(const FileFacts& a, const FileFacts& b) noexcept {
   if (!a.identity || !b.identity) return false;
   if (a.identity->volume == b.identity->volume) return a.identity->file == b.identity->file;
   if (a.size != b.size || !a.modified || a.modified != b.modified) return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "file_io.hpp"
+#include "file_system.hpp"
 
 namespace orvatel {
 
@@ -13,6 +13,6 @@ namespace orvatel {
 // the nanosecond, count as the same file when the file number is the same too,
 // or when either file lies on an overlay: two different files agree on all of
 // that by chance next to never, and taking them for one file only refuses a run.
-bool IsSameFile(const file_io::FileFacts& a, const file_io::FileFacts& b) noexcept;
+bool IsSameFile(const FileFacts& a, const FileFacts& b) noexcept;
 
 }  // namespace orvatel

@@ -2,26 +2,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
-#include <span>
 
-#include "kernel_copy.hpp"
-#include "output_file.hpp"
 #include "sample_file.hpp"
+#include "wave_file.hpp"
 
 namespace orvatel {
 namespace {
 
-std::uint64_t CopyThroughMemory(const SampleFile& sample, std::uint64_t from, OutputFile& output,
-                                std::uint64_t to, std::uint64_t limit, std::uint64_t copied_before,
+std::uint64_t CopyThroughMemory(const SampleFile& sample, WaveFile& wave, const CopyPlan& plan,
+                                std::span<std::byte> block, std::uint64_t copied_before,
                                 const CopiedSoFar& copied_so_far) {
-  const std::span<std::byte> block = sample.Block();
   std::uint64_t copied = 0;
-  while (copied < limit) {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), limit - copied));
-    const std::size_t got = sample.ReadSome(from + copied, block.first(wanted));
+  while (copied < plan.limit) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), plan.limit - copied));
+    const std::size_t got = sample.ReadSome(plan.from + copied, block.first(wanted));
     if (got == 0) break;
-    output.WriteAt(to + copied, block.first(got));
+    wave.WriteAll(plan.to + copied, block.first(got));
     copied += got;
     copied_so_far(copied_before + copied);
   }
@@ -36,16 +32,16 @@ bool HasByteAt(const SampleFile& sample, std::uint64_t offset) {
 
 }  // namespace
 
-SampleCopy CopySampleBytes(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
-                           std::uint64_t limit, const CopiedSoFar& copied_so_far) {
+SampleCopy CopySampleBytes(FileSystem& files, const SampleFile& sample, WaveFile& wave, const CopyPlan& plan,
+                           std::span<std::byte> block, const CopiedSoFar& copied_so_far) {
   copied_so_far(0);
-  const KernelCopy in_kernel = CopyInKernel(sample, from, output, to, limit, copied_so_far);
-  std::uint64_t copied = in_kernel.copied;
-  if (!in_kernel.reached_end) {
-    copied += CopyThroughMemory(sample, from + copied, output, to + copied, limit - copied, copied, copied_so_far);
+  std::uint64_t copied = 0;
+  if (files.CopyInside(sample.file(), wave.file(), plan, copied_so_far, copied)) {
+    const CopyPlan rest{.from = plan.from + copied, .to = plan.to + copied, .limit = plan.limit - copied};
+    copied += CopyThroughMemory(sample, wave, rest, block, copied, copied_so_far);
   }
   // A file that still grows may hold more by now than was measured before the copy.
-  return {copied, copied == limit && HasByteAt(sample, from + copied)};
+  return {copied, copied == plan.limit && HasByteAt(sample, plan.from + copied)};
 }
 
 }  // namespace orvatel

@@ -23,7 +23,7 @@ void ReportOutOfMemory() noexcept {
 
 std::string ExplainFailure(const IoError& failure) {
   std::string line = failure.what();
-  if (failure.code() == io_code::kFileNotFound && failure.path().starts_with('-')) line += " (for help: orvatel /?)";
+  if (failure.code() == IoCode::FileNotFound && failure.path().starts_with('-')) line += " (for help: orvatel /?)";
   return line;
 }
 

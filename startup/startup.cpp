@@ -8,6 +8,7 @@
 #include "console_hooks.hpp"
 #include "escaped_text.hpp"
 #include "run_conversion.hpp"
+#include "system_files.hpp"
 #include "terminal_progress.hpp"
 #include "console_texts.hpp"
 
@@ -48,7 +49,8 @@ int RunStartup(const std::vector<NativeString>& arguments, const std::function<i
   std::optional<TerminalProgress> progress;
   if (StandardErrorIsTerminal()) progress.emplace(WriteStandardErrorUnchecked);
   ConsoleHooks hooks(console, progress ? &*progress : nullptr);
-  RunConversion(input, output, hooks);
+  SystemFileSystem files;
+  RunConversion(files, {.sample = input, .wave = output}, hooks);
   return 0;
 }
 

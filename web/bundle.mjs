@@ -40,7 +40,7 @@ const page = await readFile(path.join(here, 'page/index.html'), 'utf8');
 if (!page.includes('%PAGE_POLICY%')) throw new Error('web/page/index.html has no place for the page\'s policy');
 await writeFile(path.join(site, 'index.html'), page.replace('%PAGE_POLICY%', PAGE_POLICY));
 for (const [file, text] of Object.entries(HOST_HEADER_FILES)) await writeFile(path.join(site, file), text);
-for (const file of ['style.css', 'worker.js', 'page_fs.js', 'download_service_worker.js']) {
+for (const file of ['style.css', 'worker.js', 'page_files.js', 'download_service_worker.js']) {
   await cp(path.join(here, 'page', file), path.join(site, file));
 }
 await cp(path.join(here, '../packaging/orvatel.svg'), path.join(site, 'orvatel.svg'));

@@ -1,20 +1,22 @@
-#include "file_io.hpp"
-
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "system_calls.hpp"
+#include "system_files.hpp"
 
-namespace orvatel::file_io {
+// Reading, writing and asking an open file on a POSIX system (Linux).
+namespace orvatel {
 
 // Every offset and size in this layer passes through off_t; a build that lost
 // the 64-bit file calls (see the top CMakeLists.txt) would cut them at 2 GiB.
 static_assert(sizeof(off_t) == 8, "off_t must be 64 bits: build with _FILE_OFFSET_BITS=64");
 
 using posix::Retried;
+using posix::SystemErrorNow;
 
 namespace {
 
@@ -31,46 +33,51 @@ FileKind KindOf(mode_t mode) noexcept {
 
 }  // namespace
 
-int Inspect(NativeHandle file, FileFacts& facts) noexcept {
+ErrorNumber posix::InspectDescriptor(int fd, FileFacts& facts) noexcept {
   struct stat info {};
-  if (::fstat(file, &info) != 0) return errno;
+  if (::fstat(fd, &info) != 0) return SystemErrorNow();
   facts.kind = KindOf(info.st_mode);
   facts.size = static_cast<std::uint64_t>(info.st_size);
   facts.identity = FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
   facts.modified = FileTime{static_cast<std::int64_t>(info.st_mtim.tv_sec),
                             static_cast<std::uint32_t>(info.st_mtim.tv_nsec)};
-  facts.layered = posix::FileSystemOf(file) == posix::kOverlay;
-  return 0;
+  facts.layered = posix::FileSystemOf(fd) == posix::kOverlay;
+  return {};
 }
 
-int SizeOf(NativeHandle file, std::uint64_t& size) noexcept {
-  struct stat info {};
-  if (::fstat(file, &info) != 0) return errno;
-  size = static_cast<std::uint64_t>(info.st_size);
-  return 0;
-}
+ErrorNumber SystemFile::Inspect(FileFacts& facts) noexcept { return posix::InspectDescriptor(handle_, facts); }
 
-int ReadAt(NativeHandle file, std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept {
-  const ssize_t read = Retried([&] { return ::pread(file, out.data(), out.size(), static_cast<off_t>(offset)); });
-  if (read < 0) return errno;
+ErrorNumber SystemFile::ReadAt(std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept {
+  const ssize_t read = Retried([&] { return ::pread(handle_, out.data(), out.size(), static_cast<off_t>(offset)); });
+  if (read < 0) return SystemErrorNow();
   got = static_cast<std::size_t>(read);
-  return 0;
+  return {};
 }
 
-int WriteAt(NativeHandle file, std::uint64_t offset, std::span<const std::byte> bytes, std::size_t& put) noexcept {
+ErrorNumber SystemFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes, std::size_t& put) noexcept {
   const ssize_t written =
-      Retried([&] { return ::pwrite(file, bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
-  if (written < 0) return errno;
+      Retried([&] { return ::pwrite(handle_, bytes.data(), bytes.size(), static_cast<off_t>(offset)); });
+  if (written < 0) return SystemErrorNow();
   put = static_cast<std::size_t>(written);
-  return 0;
+  return {};
 }
 
-int Empty(NativeHandle file) noexcept { return ::ftruncate(file, 0) == 0 ? 0 : errno; }
+ErrorNumber SystemFile::Empty() noexcept { return ::ftruncate(handle_, 0) == 0 ? ErrorNumber() : SystemErrorNow(); }
 
-int Close(NativeHandle file) noexcept {
+bool SystemFile::Claim(ClaimFor purpose) noexcept {
+  // flock's claims belong to the open file, as a share mode does on Windows: two
+  // opens of one file in one program conflict too. Where the file system keeps
+  // none (ENOLCK, EOPNOTSUPP), there is nothing to hold.
+  const int operation = (purpose == ClaimFor::Reading ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  return Retried([&] { return ::flock(handle_, operation); }) == 0 || errno != EWOULDBLOCK;
+}
+
+ErrorNumber SystemFile::Close() noexcept {
+  if (!is_open()) return {};
   // Linux releases the descriptor even when close reports an error, so it is
   // never retried; an interrupted close has closed it.
-  return ::close(file) == 0 || errno == EINTR ? 0 : errno;
+  const int closed = ::close(std::exchange(handle_, kNoHandle));
+  return closed == 0 || errno == EINTR ? ErrorNumber() : SystemErrorNow();
 }
 
-}  // namespace orvatel::file_io
+}  // namespace orvatel

@@ -1,5 +1,3 @@
-#include "kernel_copy.hpp"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "output_file.hpp"
-#include "sample_file.hpp"
+#include "system_files.hpp"
 
 namespace orvatel {
 namespace {
@@ -20,9 +17,9 @@ constexpr std::uint64_t kKernelCopyStep = std::uint64_t{32} << 20;
 
 // The output's block size as the file system reports it, where every step
 // boundary is a multiple of it; 0 where it is not, or cannot be read.
-std::uint64_t OutputBlockSize(const OutputFile& output) {
+std::uint64_t OutputBlockSize(int output) {
   struct stat info {};
-  if (::fstat(output.handle(), &info) != 0 || info.st_blksize <= 0) return 0;
+  if (::fstat(output, &info) != 0 || info.st_blksize <= 0) return 0;
   const auto block = static_cast<std::uint64_t>(info.st_blksize);
   // A power of two. (std::has_single_bit would count bits with libgcc's
   // __popcountdi2 on processors without a popcount instruction, and so raise
@@ -46,16 +43,19 @@ std::uint64_t FirstStep(std::uint64_t to, std::uint64_t block) {
 
 }  // namespace
 
-KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile& output, std::uint64_t to,
-                        std::uint64_t limit, const CopiedSoFar& copied_so_far) {
+ErrorNumber SystemFileSystem::CopyInside(File& from, File& to, const CopyPlan& plan,
+                                         const CopiedSoFar& copied_so_far, std::uint64_t& copied) {
+  copied = 0;
+  const auto* sample = dynamic_cast<const SystemFile*>(&from);
+  const auto* wave = dynamic_cast<const SystemFile*>(&to);
+  if (sample == nullptr || wave == nullptr) return ErrorNumber(EXDEV);
   // copy_file_range takes 64-bit offsets whatever off_t is.
-  auto in_offset = static_cast<off64_t>(from);
-  auto out_offset = static_cast<off64_t>(to);
-  std::uint64_t copied = 0;
-  std::uint64_t next_step = FirstStep(to, OutputBlockSize(output));
-  while (copied < limit) {
-    const auto step = static_cast<std::size_t>(std::min(next_step, limit - copied));
-    const ssize_t moved = ::copy_file_range(sample.handle(), &in_offset, output.handle(), &out_offset, step, 0);
+  auto in_offset = static_cast<off64_t>(plan.from);
+  auto out_offset = static_cast<off64_t>(plan.to);
+  std::uint64_t next_step = FirstStep(plan.to, OutputBlockSize(wave->handle()));
+  while (copied < plan.limit) {
+    const auto step = static_cast<std::size_t>(std::min(next_step, plan.limit - copied));
+    const ssize_t moved = ::copy_file_range(sample->handle(), &in_offset, wave->handle(), &out_offset, step, 0);
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);
@@ -63,15 +63,15 @@ KernelCopy CopyInKernel(const SampleFile& sample, std::uint64_t from, OutputFile
       // one too, even after a call that moved fewer bytes than it asked for.
       next_step = kKernelCopyStep - static_cast<std::uint64_t>(out_offset) % kKernelCopyStep;
     } else if (moved == 0) {
-      return {copied, true};
+      return {};
     } else if (errno != EINTR) {
       // Unsupported here (another file system, a device, an old kernel, no such
       // call at all), or a real failure: either way the copy through memory
       // carries on from here, and a real failure shows again there with its true side.
-      return {copied, false};
+      return ErrorNumber(errno);
     }
   }
-  return {copied, false};
+  return {};
 }
 
 }  // namespace orvatel

@@ -4,8 +4,10 @@
 
 #include <cerrno>
 
+#include "file_system.hpp"
+
 // What the POSIX files of the file layer share.
-namespace orvatel::file_io::posix {
+namespace orvatel::posix {
 
 // Runs a system call again for as long as a signal interrupts it.
 template <typename Call>
@@ -16,6 +18,9 @@ auto Retried(Call call) {
   }
 }
 
+// The error number the last failed call left.
+inline ErrorNumber SystemErrorNow() noexcept { return ErrorNumber(errno); }
+
 // The file system of an open file by the number statfs gives it
 // (linux/magic.h), or 0 where it cannot tell.
 inline unsigned long FileSystemOf(int fd) noexcept {
@@ -25,4 +30,7 @@ inline unsigned long FileSystemOf(int fd) noexcept {
 
 inline constexpr unsigned long kOverlay = 0x794c7630;
 
-}  // namespace orvatel::file_io::posix
+// What the file open as fd is.
+ErrorNumber InspectDescriptor(int fd, FileFacts& facts) noexcept;
+
+}  // namespace orvatel::posix

@@ -58,7 +58,7 @@ constexpr int kSockets = 10000;               // WSABASEERR
 
 struct Equivalent {
   int error;  // errno
-  int code;
+  IoCode code;
 };
 
 // The causes that mean the same to the user as a code with words keep the words
@@ -66,90 +66,90 @@ struct Equivalent {
 // "File access denied", a full disk or quota or a file too large "Disk full").
 // EIO is missing here: its number depends on the call (see CodeForSystemError).
 constexpr Equivalent kEquivalents[] = {
-    {ENOENT, io_code::kFileNotFound},
-    {ENOTDIR, io_code::kInvalidFilename},
-    {ENAMETOOLONG, io_code::kInvalidFilename},
-    {ELOOP, io_code::kInvalidFilename},
-    {EMFILE, io_code::kTooManyOpenFiles},
-    {ENFILE, io_code::kTooManyOpenFiles},
-    {EACCES, io_code::kAccessDenied},
-    {EPERM, io_code::kAccessDenied},
-    {EROFS, io_code::kAccessDenied},
-    {EISDIR, io_code::kAccessDenied},
-    {ENOSPC, io_code::kDiskFull},
-    {EDQUOT, io_code::kDiskFull},
-    {EFBIG, io_code::kDiskFull},
-    {EPIPE, windows::kBrokenPipe},
-    {EBADF, windows::kInvalidHandle},
-    {ENOMEM, windows::kNotEnoughMemory},
-    {ENOEXEC, windows::kBadFormat},
-    {ECHILD, windows::kWaitNoChildren},
-    {EFAULT, windows::kNoAccess},
-    {EBUSY, windows::kBusy},
+    {ENOENT, IoCode::FileNotFound},
+    {ENOTDIR, IoCode::InvalidFilename},
+    {ENAMETOOLONG, IoCode::InvalidFilename},
+    {ELOOP, IoCode::InvalidFilename},
+    {EMFILE, IoCode::TooManyOpenFiles},
+    {ENFILE, IoCode::TooManyOpenFiles},
+    {EACCES, IoCode::AccessDenied},
+    {EPERM, IoCode::AccessDenied},
+    {EROFS, IoCode::AccessDenied},
+    {EISDIR, IoCode::AccessDenied},
+    {ENOSPC, IoCode::DiskFull},
+    {EDQUOT, IoCode::DiskFull},
+    {EFBIG, IoCode::DiskFull},
+    {EPIPE, IoCode{windows::kBrokenPipe}},
+    {EBADF, IoCode{windows::kInvalidHandle}},
+    {ENOMEM, IoCode{windows::kNotEnoughMemory}},
+    {ENOEXEC, IoCode{windows::kBadFormat}},
+    {ECHILD, IoCode{windows::kWaitNoChildren}},
+    {EFAULT, IoCode{windows::kNoAccess}},
+    {EBUSY, IoCode{windows::kBusy}},
     // An executable that is running: Windows refuses to open it for writing with
     // the sharing violation.
-    {ETXTBSY, windows::kSharingViolation},
-    {EEXIST, windows::kFileExists},
-    {EXDEV, windows::kNotSameDevice},
+    {ETXTBSY, IoCode{windows::kSharingViolation}},
+    {EEXIST, IoCode{windows::kFileExists}},
+    {EXDEV, IoCode{windows::kNotSameDevice}},
     // A device that is not there, also a socket opened as a file.
-    {ENODEV, windows::kBadUnit},
-    {ENXIO, windows::kBadUnit},
-    {EINVAL, windows::kInvalidParameter},
+    {ENODEV, IoCode{windows::kBadUnit}},
+    {ENXIO, IoCode{windows::kBadUnit}},
+    {EINVAL, IoCode{windows::kInvalidParameter}},
     // An operation the device does not have.
-    {ENOTTY, windows::kInvalidFunction},
-    {ESPIPE, windows::kSeekOnDevice},
-    {EMLINK, windows::kTooManyLinks},
-    {EDEADLK, windows::kPossibleDeadlock},
-    {ENOLCK, windows::kLockFailed},
-    {ENOSYS, windows::kCallNotImplemented},
-    {ENOTEMPTY, windows::kDirectoryNotEmpty},
-    {ENOTSUP, windows::kNotSupported},
-    {EOPNOTSUPP, windows::kNotSupported},
-    {EOVERFLOW, windows::kArithmeticOverflow},
-    {EILSEQ, windows::kNoUnicodeTranslation},
-    {ECANCELED, windows::kOperationAborted},
-    {ENOMEDIUM, windows::kNoMediaInDrive},
-    {EMEDIUMTYPE, windows::kUnrecognizedMedia},
-    {ETIME, windows::kTimeout},
-    {ENOSR, windows::kNoSystemResources},
-    {ENOTUNIQ, windows::kDuplicateName},
+    {ENOTTY, IoCode{windows::kInvalidFunction}},
+    {ESPIPE, IoCode{windows::kSeekOnDevice}},
+    {EMLINK, IoCode{windows::kTooManyLinks}},
+    {EDEADLK, IoCode{windows::kPossibleDeadlock}},
+    {ENOLCK, IoCode{windows::kLockFailed}},
+    {ENOSYS, IoCode{windows::kCallNotImplemented}},
+    {ENOTEMPTY, IoCode{windows::kDirectoryNotEmpty}},
+    {ENOTSUP, IoCode{windows::kNotSupported}},
+    {EOPNOTSUPP, IoCode{windows::kNotSupported}},
+    {EOVERFLOW, IoCode{windows::kArithmeticOverflow}},
+    {EILSEQ, IoCode{windows::kNoUnicodeTranslation}},
+    {ECANCELED, IoCode{windows::kOperationAborted}},
+    {ENOMEDIUM, IoCode{windows::kNoMediaInDrive}},
+    {EMEDIUMTYPE, IoCode{windows::kUnrecognizedMedia}},
+    {ETIME, IoCode{windows::kTimeout}},
+    {ENOSR, IoCode{windows::kNoSystemResources}},
+    {ENOTUNIQ, IoCode{windows::kDuplicateName}},
     // What file systems report for a block whose checksum fails, and for damage
     // found in their own structures.
-    {EBADMSG, windows::kCrc},
-    {EUCLEAN, windows::kFileCorrupt},
+    {EBADMSG, IoCode{windows::kCrc}},
+    {EUCLEAN, IoCode{windows::kFileCorrupt}},
     // The errors of sockets and networks, as Windows Sockets numbers them.
-    {EINTR, windows::kSockets + 4},
-    {EAGAIN, windows::kSockets + 35},
-    {EINPROGRESS, windows::kSockets + 36},
-    {EALREADY, windows::kSockets + 37},
-    {ENOTSOCK, windows::kSockets + 38},
-    {EDESTADDRREQ, windows::kSockets + 39},
-    {EMSGSIZE, windows::kSockets + 40},
-    {EPROTOTYPE, windows::kSockets + 41},
-    {ENOPROTOOPT, windows::kSockets + 42},
-    {EPROTONOSUPPORT, windows::kSockets + 43},
-    {ESOCKTNOSUPPORT, windows::kSockets + 44},
-    {EPFNOSUPPORT, windows::kSockets + 46},
-    {EAFNOSUPPORT, windows::kSockets + 47},
-    {EADDRINUSE, windows::kSockets + 48},
-    {EADDRNOTAVAIL, windows::kSockets + 49},
-    {ENETDOWN, windows::kSockets + 50},
-    {ENETUNREACH, windows::kSockets + 51},
-    {ENETRESET, windows::kSockets + 52},
-    {ECONNABORTED, windows::kSockets + 53},
-    {ECONNRESET, windows::kSockets + 54},
-    {ENOBUFS, windows::kSockets + 55},
-    {EISCONN, windows::kSockets + 56},
-    {ENOTCONN, windows::kSockets + 57},
-    {ESHUTDOWN, windows::kSockets + 58},
-    {ETOOMANYREFS, windows::kSockets + 59},
-    {ETIMEDOUT, windows::kSockets + 60},
-    {ECONNREFUSED, windows::kSockets + 61},
-    {EHOSTDOWN, windows::kSockets + 64},
-    {EHOSTUNREACH, windows::kSockets + 65},
-    {EUSERS, windows::kSockets + 68},
-    {ESTALE, windows::kSockets + 70},
-    {EREMOTE, windows::kSockets + 71},
+    {EINTR, IoCode{windows::kSockets + 4}},
+    {EAGAIN, IoCode{windows::kSockets + 35}},
+    {EINPROGRESS, IoCode{windows::kSockets + 36}},
+    {EALREADY, IoCode{windows::kSockets + 37}},
+    {ENOTSOCK, IoCode{windows::kSockets + 38}},
+    {EDESTADDRREQ, IoCode{windows::kSockets + 39}},
+    {EMSGSIZE, IoCode{windows::kSockets + 40}},
+    {EPROTOTYPE, IoCode{windows::kSockets + 41}},
+    {ENOPROTOOPT, IoCode{windows::kSockets + 42}},
+    {EPROTONOSUPPORT, IoCode{windows::kSockets + 43}},
+    {ESOCKTNOSUPPORT, IoCode{windows::kSockets + 44}},
+    {EPFNOSUPPORT, IoCode{windows::kSockets + 46}},
+    {EAFNOSUPPORT, IoCode{windows::kSockets + 47}},
+    {EADDRINUSE, IoCode{windows::kSockets + 48}},
+    {EADDRNOTAVAIL, IoCode{windows::kSockets + 49}},
+    {ENETDOWN, IoCode{windows::kSockets + 50}},
+    {ENETUNREACH, IoCode{windows::kSockets + 51}},
+    {ENETRESET, IoCode{windows::kSockets + 52}},
+    {ECONNABORTED, IoCode{windows::kSockets + 53}},
+    {ECONNRESET, IoCode{windows::kSockets + 54}},
+    {ENOBUFS, IoCode{windows::kSockets + 55}},
+    {EISCONN, IoCode{windows::kSockets + 56}},
+    {ENOTCONN, IoCode{windows::kSockets + 57}},
+    {ESHUTDOWN, IoCode{windows::kSockets + 58}},
+    {ETOOMANYREFS, IoCode{windows::kSockets + 59}},
+    {ETIMEDOUT, IoCode{windows::kSockets + 60}},
+    {ECONNREFUSED, IoCode{windows::kSockets + 61}},
+    {EHOSTDOWN, IoCode{windows::kSockets + 64}},
+    {EHOSTUNREACH, IoCode{windows::kSockets + 65}},
+    {EUSERS, IoCode{windows::kSockets + 68}},
+    {ESTALE, IoCode{windows::kSockets + 70}},
+    {EREMOTE, IoCode{windows::kSockets + 71}},
 };
 
 // An errno with no Windows number of its meaning (ENOTBLK, ECHRNG, ENOKEY, ...)
@@ -160,37 +160,37 @@ constexpr int kOwnErrorBase = 1'000'000'000;
 
 }  // namespace
 
-int LastSystemError() noexcept { return errno; }
-
-int CodeForSystemError(int error, SystemCall call) noexcept {
-  if (error == EIO) {
+IoCode CodeForSystemError(ErrorNumber error, SystemCall call) noexcept {
+  if (error.value() == EIO) {
     switch (call) {
-      case SystemCall::Reading: return windows::kReadFault;
-      case SystemCall::Writing: return windows::kWriteFault;
+      case SystemCall::Reading: return IoCode{windows::kReadFault};
+      case SystemCall::Writing: return IoCode{windows::kWriteFault};
       case SystemCall::Other: break;
     }
-    return windows::kIoDevice;
+    return IoCode{windows::kIoDevice};
   }
   const auto* found = std::find_if(std::begin(kEquivalents), std::end(kEquivalents),
-                                   [error](const Equivalent& equivalent) { return equivalent.error == error; });
-  return found != std::end(kEquivalents) ? found->code : kOwnErrorBase + error;
+                                   [error](const Equivalent& equivalent) { return equivalent.error == error.value(); });
+  return found != std::end(kEquivalents) ? found->code : IoCode{kOwnErrorBase + error.value()};
 }
 
 // ENOENT says nothing about which part of the path is missing. Creating a file
 // fails so only when a directory on the way is missing: "Invalid filename". An
 // existing file that is missing is "File not found", unless its folder is too.
-int CodeForFailedOpen(int error, const FileName& name, OpenPurpose purpose) {
-  if (error != ENOENT) return CodeForSystemError(error, SystemCall::Other);
-  if (purpose == OpenPurpose::Creating) return io_code::kInvalidFilename;
+IoCode CodeForFailedOpen(ErrorNumber error, const FileName& name, OpenPurpose purpose) {
+  if (error.value() != ENOENT) return CodeForSystemError(error, SystemCall::Other);
+  if (purpose == OpenPurpose::Creating) return IoCode::InvalidFilename;
   const FileName parent = name.parent_path();
-  if (parent.empty()) return io_code::kFileNotFound;
+  if (parent.empty()) return IoCode::FileNotFound;
   struct stat info {};
   const bool folder_exists = ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  return folder_exists ? io_code::kFileNotFound : io_code::kInvalidFilename;
+  return folder_exists ? IoCode::FileNotFound : IoCode::InvalidFilename;
 }
 
-int NotAFileError() noexcept { return EINVAL; }
+ErrorNumber NotAFileError() noexcept { return ErrorNumber(EINVAL); }
 
-std::string DescribeSystemError(int error) { return std::strerror(error); }
+ErrorNumber NotImplementedError() noexcept { return ErrorNumber(ENOSYS); }
+
+std::string DescribeSystemError(ErrorNumber error) { return std::strerror(error.value()); }
 
 }  // namespace orvatel

@@ -1,5 +1,3 @@
-#include "file_io.hpp"
-
 #include <windows.h>
 
 #include <algorithm>
@@ -7,21 +5,52 @@
 #include <string>
 #include <string_view>
 
+#include "last_system_error.hpp"
 #include "long_names.hpp"
+#include "system_files.hpp"
 
-namespace orvatel::file_io {
+namespace orvatel {
 namespace {
 
 // One call moves at most this many bytes; the callers loop.
 constexpr std::size_t kMaxStep = std::size_t{1} << 30;
 
-int LastError() noexcept { return static_cast<int>(::GetLastError()); }
+// The file of a successful open, or the error number of a failed one.
+ErrorNumber Opened(HANDLE handle, std::unique_ptr<File>& file) noexcept {
+  if (handle == INVALID_HANDLE_VALUE) return LastSystemError();
+  file = std::make_unique<SystemFile>(handle);
+  return {};
+}
 
-// The handle of a successful open, or the error number of a failed one.
-int Opened(HANDLE handle, FileHandle& file) noexcept {
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
-  file = FileHandle(handle);
-  return 0;
+ErrorNumber SizeOf(HANDLE file, std::uint64_t& size) noexcept {
+  LARGE_INTEGER length{};
+  if (!::GetFileSizeEx(file, &length)) return LastSystemError();
+  size = static_cast<std::uint64_t>(length.QuadPart);
+  return {};
+}
+
+// Only a file on a disk has a length and an identity to ask for; a console, a
+// pipe or a device is none of that.
+ErrorNumber InspectHandle(HANDLE file, FileFacts& facts) noexcept {
+  switch (::GetFileType(file)) {
+    case FILE_TYPE_DISK: facts.kind = FileKind::Regular; break;
+    case FILE_TYPE_PIPE: facts.kind = FileKind::Fifo; break;
+    case FILE_TYPE_CHAR: facts.kind = FileKind::CharacterDevice; break;
+    default: facts.kind = FileKind::Other; break;
+  }
+  if (!facts.regular()) return {};
+  if (const ErrorNumber error = SizeOf(file, facts.size)) return error;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(file, &info)) {
+    facts.identity = FileIdentity{info.dwVolumeSerialNumber,
+                                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    // Counted in steps of 100 ns since 1601.
+    const std::uint64_t ticks =
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    facts.modified = FileTime{static_cast<std::int64_t>(ticks / 10'000'000),
+                              static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
+  }
+  return {};
 }
 
 OVERLAPPED At(std::uint64_t offset) noexcept {
@@ -95,13 +124,13 @@ bool LeadsToADevice(const FileName& name) noexcept {
 // its short name, a hard link): creating the output under one of its names fails
 // with the system's sharing violation before one byte changes. A directory cannot
 // be opened this way at all.
-int OpenForReading(const FileName& name, FileHandle& file) noexcept {
+ErrorNumber SystemFileSystem::OpenForReading(const FileName& name, std::unique_ptr<File>& file) noexcept {
   return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr),
                 file);
 }
 
-int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
+ErrorNumber SystemFileSystem::OpenForWriting(const FileName& name, std::unique_ptr<File>& file) noexcept {
   return Opened(::CreateFileW(SystemName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
                 file);
@@ -109,50 +138,26 @@ int OpenForWriting(const FileName& name, FileHandle& file) noexcept {
 
 
 
-// Only a file on a disk has a length and an identity to ask for; a console, a
-// pipe or a device is none of that.
-int Inspect(NativeHandle file, FileFacts& facts) noexcept {
-  switch (::GetFileType(file)) {
-    case FILE_TYPE_DISK: facts.kind = FileKind::Regular; break;
-    case FILE_TYPE_PIPE: facts.kind = FileKind::Fifo; break;
-    case FILE_TYPE_CHAR: facts.kind = FileKind::CharacterDevice; break;
-    default: facts.kind = FileKind::Other; break;
-  }
-  if (!facts.regular()) return 0;
-  if (const int error = SizeOf(file, facts.size)) return error;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(file, &info)) {
-    facts.identity = FileIdentity{info.dwVolumeSerialNumber,
-                                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
-    // Counted in steps of 100 ns since 1601.
-    const std::uint64_t ticks =
-        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
-    facts.modified = FileTime{static_cast<std::int64_t>(ticks / 10'000'000),
-                              static_cast<std::uint32_t>(ticks % 10'000'000 * 100)};
-  }
-  return 0;
-}
-
-int InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept {
+ErrorNumber SystemFileSystem::InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept {
   const HANDLE handle = ::GetStdHandle(stream == StandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
     facts = FileFacts{};
-    return 0;
+    return {};
   }
-  return Inspect(handle, facts);
+  return InspectHandle(handle, facts);
 }
 
-std::optional<FileKind> DeviceKind(const FileName& name) noexcept {
+std::optional<FileKind> SystemFileSystem::DeviceKind(const FileName& name) noexcept {
   if (IsDeviceName(name) || IsInDeviceNamespace(name) || LeadsToADevice(name)) return FileKind::Device;
   return std::nullopt;
 }
 
 // The share modes given at opening are the claims: nothing more to take.
-bool Claim(NativeHandle /*file*/, ClaimFor /*purpose*/) noexcept { return true; }
+bool SystemFile::Claim(ClaimFor /*purpose*/) noexcept { return true; }
 
 // Windows keeps no limit on the size of a file a process writes; the room is
 // what its volume has free for this user, plus what the existing file takes.
-Room RoomFor(const FileName& name) noexcept {
+Room SystemFileSystem::RoomFor(const FileName& name) noexcept {
   Room room;
   const std::wstring full = SystemName(name);
   std::wstring folder = full.substr(0, full.find_last_of(L"\\/") + 1);
@@ -169,42 +174,42 @@ Room RoomFor(const FileName& name) noexcept {
   return room;
 }
 
-int SizeOf(NativeHandle file, std::uint64_t& size) noexcept {
-  LARGE_INTEGER length{};
-  if (!::GetFileSizeEx(file, &length)) return LastError();
-  size = static_cast<std::uint64_t>(length.QuadPart);
-  return 0;
-}
+ErrorNumber SystemFile::Inspect(FileFacts& facts) noexcept { return InspectHandle(handle_, facts); }
 
 // ReadFile and WriteFile with the offset in an OVERLAPPED record, on a file
 // opened for synchronous use.
-int ReadAt(NativeHandle file, std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept {
+ErrorNumber SystemFile::ReadAt(std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept {
   OVERLAPPED position = At(offset);
   DWORD read = 0;
   got = 0;
-  if (!::ReadFile(file, out.data(), Step(out.size()), &read, &position)) {
+  if (!::ReadFile(handle_, out.data(), Step(out.size()), &read, &position)) {
     // Reading at or past the end of the file is the end, not a failure.
-    const int error = LastError();
-    return error == ERROR_HANDLE_EOF ? 0 : error;
+    const ErrorNumber error = LastSystemError();
+    return error == ErrorNumber(ERROR_HANDLE_EOF) ? ErrorNumber() : error;
   }
   got = read;
-  return 0;
+  return {};
 }
 
-int WriteAt(NativeHandle file, std::uint64_t offset, std::span<const std::byte> bytes, std::size_t& put) noexcept {
+ErrorNumber SystemFile::WriteAt(std::uint64_t offset, std::span<const std::byte> bytes, std::size_t& put) noexcept {
   OVERLAPPED position = At(offset);
   DWORD written = 0;
   put = 0;
-  if (!::WriteFile(file, bytes.data(), Step(bytes.size()), &written, &position)) return LastError();
+  if (!::WriteFile(handle_, bytes.data(), Step(bytes.size()), &written, &position)) return LastSystemError();
   put = written;
-  return 0;
+  return {};
 }
 
-int Empty(NativeHandle file) noexcept {
-  if (!::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !::SetEndOfFile(file)) return LastError();
-  return 0;
+ErrorNumber SystemFile::Empty() noexcept {
+  if (!::SetFilePointerEx(handle_, LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !::SetEndOfFile(handle_)) {
+    return LastSystemError();
+  }
+  return {};
 }
 
-int Close(NativeHandle file) noexcept { return ::CloseHandle(file) ? 0 : LastError(); }
+ErrorNumber SystemFile::Close() noexcept {
+  if (!is_open()) return {};
+  return ::CloseHandle(std::exchange(handle_, kNoHandle)) ? ErrorNumber() : LastSystemError();
+}
 
-}  // namespace orvatel::file_io
+}  // namespace orvatel

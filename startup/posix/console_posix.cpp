@@ -28,8 +28,8 @@ void Console::WriteLine(std::string_view text) {
   while (done < line.size()) {
     const ssize_t put = ::write(STDOUT_FILENO, line.data() + done, line.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowSystemError(errno, SystemCall::Writing, io_action::kWritingStandardOutput, "");
-    if (put == 0) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing was written");
+    if (put < 0) ThrowSystemError(ErrorNumber(errno), SystemCall::Writing, IoAction::WritingStandardOutput, "");
+    if (put == 0) throw IoError(IoCode::DiskFull, IoAction::WritingStandardOutput, "", "nothing was written");
     done += static_cast<std::size_t>(put);
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "io_error.hpp"
-#include "system_error.hpp"
+#include "last_system_error.hpp"
 #include "wide_text.hpp"
 
 namespace orvatel::startup {
@@ -47,10 +47,9 @@ void Console::WriteLine(std::string_view text) {
   line += "\r\n";
   bool all_stored = true;
   if (!Write(::GetStdHandle(STD_OUTPUT_HANDLE), line, all_stored)) {
-    const int error = LastSystemError();
-    ThrowSystemError(error, SystemCall::Writing, io_action::kWritingStandardOutput, "");
+    ThrowSystemError(LastSystemError(), SystemCall::Writing, IoAction::WritingStandardOutput, "");
   }
-  if (!all_stored) throw IoError(io_code::kDiskFull, io_action::kWritingStandardOutput, "", "nothing more was written");
+  if (!all_stored) throw IoError(IoCode::DiskFull, IoAction::WritingStandardOutput, "", "nothing more was written");
 }
 
 void WriteStandardOutputUnchecked(std::string_view text) noexcept {

@@ -13,6 +13,7 @@
 
 #include "built_program.hpp"
 #include "expected_texts.hpp"
+#include "process_checks.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
@@ -27,6 +28,7 @@ using test_support::Bytes;
 using test_support::ProcessOptions;
 using test_support::ProcessResult;
 using test_support::ReadFile;
+using test_support::ExpectFailure;
 using test_support::WriteFile;
 
 const std::string kProgram = ORVATEL_PROGRAM;
@@ -39,14 +41,6 @@ class ConsoleTest : public ::testing::Test {
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir.path() / name); }
 
-  // A failed run: standard output `before` and exactly one runtime error line,
-  // standard error exactly err, exit code 217.
-  static void ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& err) {
-    ASSERT_TRUE(result.out.starts_with(before)) << result.out;
-    EXPECT_TRUE(IsRuntimeErrorLine(result.out.substr(before.size()))) << result.out;
-    EXPECT_EQ(result.err, err);
-    EXPECT_EQ(result.exit_code, 217);
-  }
 
   test_support::TempDir dir;
   const Bytes example = test_support::SmallExample();
@@ -288,17 +282,12 @@ TEST_F(ConsoleTest, ClosedStandardOutputIsAFailureNotASignal) {
 TEST_F(ConsoleTest, ReadOnlySampleConverts) {
   WriteFile(dir / "in.iff", example);
   ASSERT_EQ(::chmod((dir / "in.iff").c_str(), 0444), 0);
-  std::string program = kProgram;
-  if (::geteuid() == 0) {
-    // Root may write anything; the run is an ordinary user's so the permission counts.
-    // The program is copied beside the files: the build folder may be closed to that user.
-    program = dir / "orvatel";
-    std::filesystem::copy_file(kProgram, program);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-  }
+  // Root may write anything; the run is an ordinary user's so the permission counts.
   ProcessOptions as_user;
   as_user.working_directory = dir.path();
   as_user.unprivileged = true;
+  const auto program = test_support::ProgramForUnprivileged(kProgram, dir.path());
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);  // where that user writes the output
   const auto result = test_support::RunProcess(test_support::BuiltProgram(program), {"in.iff", "out.wav"}, as_user);
   EXPECT_EQ(result.out, kBanner + Converting("in.iff", "out.wav") + kDone) << result.err;
   EXPECT_EQ(ReadFile(dir / "in.iff"), example);

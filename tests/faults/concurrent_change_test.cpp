@@ -37,7 +37,7 @@ class ConcurrentChangeTest : public FaultTest {
   // than its header.
   std::future<ProcessResult> StartSlowConversion(const std::string& output) {
     ProcessOptions options;
-    options.preload = ORVATEL_SLOW_COPY;
+    options.preload = ORVATEL_STAND_IN;
     options.environment = {"ORVATEL_SLOW_COPY=65536:50"};
     auto run = std::async(std::launch::async, [this, output, options] { return Run({"in.iff", output}, options); });
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);

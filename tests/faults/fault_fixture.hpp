@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "conversion_model.hpp"
 #include "expected_texts.hpp"
+#include "process_checks.hpp"
 #include "process_runner.hpp"
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
 
 namespace orvatel::faults {
 
+using test_support::BeforeSizePatches;
 using test_support::Bytes;
+using test_support::ExpectFailure;
+using test_support::LargeSample;
+using test_support::Prefix;
+using test_support::ZeroedRange;
 using test_support::ProcessOptions;
 using test_support::ProcessResult;
 using test_support::StandardError;
@@ -20,20 +27,6 @@ using test_support::StandardOutput;
 
 // What standard output holds once the conversion of input into output has begun.
 std::string ConvertingOutput(const std::string& input, const std::string& output);
-
-// A 16-bit mono sample file with 300,000 sample bytes (more than one copy block),
-// each position telling its own byte, and this declared data length.
-Bytes LargeSample(std::uint32_t declared_length);
-
-// bytes with the range [from, to) set to zero.
-Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
-
-// The first length bytes.
-Bytes Prefix(const Bytes& bytes, std::size_t length);
-
-// The WAVE file of sample as the reference model builds it, as it stands once
-// every byte is in but before the sizes at 4 and 40 are patched.
-Bytes BeforeSizePatches(const Bytes& sample);
 
 // A folder of its own for each test, with a sample file in it, where the program
 // runs. Every test checks at the end that the sample file is exactly as it was.
@@ -50,10 +43,6 @@ class FaultTest : public ::testing::Test {
   // ignores permissions: from a copy of the program that user may execute, in a
   // folder that user may read.
   ProcessResult RunUnprivileged(const std::vector<std::string>& arguments, ProcessOptions options = {});
-
-  // A failed run: exit code 217, standard output `before` followed by exactly one
-  // "Runtime error 217 at XXXXXXXX" line, and standard error exactly `error_line`.
-  static void ExpectFailure(const ProcessResult& result, const std::string& before, const std::string& error_line);
 
   std::string Path(const std::string& name) const { return dir / name; }
   bool Exists(const std::string& name) const;

@@ -47,7 +47,7 @@ class FileSizeLimitTest : public FaultTest, public ::testing::WithParamInterface
 TEST_P(FileSizeLimitTest, StopsWithDiskFullAndKeepsWhatWasWritten) {
   PutSample(LimitSample());
   ProcessOptions options;
-  options.preload = ORVATEL_FSIZE_TRIGGER;
+  options.preload = ORVATEL_STAND_IN;
   options.environment = {"ORVATEL_FSIZE_TRIGGER=" + GetParam().trigger};
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
 

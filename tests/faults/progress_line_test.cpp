@@ -22,11 +22,10 @@ class ProgressLineTest : public FaultTest {
     PutSample(test_support::PcmSampleFile({}, samples));
   }
 
-  // 64 KiB every 50 ms: 32 steps, about 1.6 s for the whole copy.
-  // options may bring a library to preload first (a list that ends in a colon)
-  // and its settings.
+  // 64 KiB every 50 ms: 32 steps, about 1.6 s for the whole copy. options may
+  // bring other settings of the same preloaded library.
   ProcessResult RunSlowly(StandardError standard_error, ProcessOptions options = {}) {
-    options.preload = options.preload.string() + ORVATEL_SLOW_COPY;
+    options.preload = ORVATEL_STAND_IN;
     options.environment.push_back("ORVATEL_SLOW_COPY=65536:50");
     options.standard_error = standard_error;
     options.error_file = Path("stderr.txt");
@@ -100,7 +99,7 @@ TEST_F(ProgressLineTest, IsErasedBeforeAFailureIsReported) {
   ProcessOptions limited;
   // A file-size limit set as the format record is written, reached after about
   // 28 of the 32 steps, well after the line has appeared.
-  limited.preload = std::string(ORVATEL_FSIZE_TRIGGER) + ":";
+
   limited.environment = {"ORVATEL_FSIZE_TRIGGER=20:1:" + std::to_string(kSampleBytes / 8 * 7)};
   const ProcessResult result = RunSlowly(StandardError::Terminal, limited);
   const std::string error_line = "orvatel: cannot write 'out.wav': Disk full (File too large)\n";

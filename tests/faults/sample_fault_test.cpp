@@ -155,7 +155,7 @@ TEST_F(HugeSampleTest, LargestThatFitsIsCopied) {
   }
   ASSERT_NO_FATAL_FAILURE(MakeHugeSample(kLargestWave));
   ProcessOptions options;
-  options.preload = ORVATEL_FSIZE_TRIGGER;
+  options.preload = ORVATEL_STAND_IN;
   options.environment = {"ORVATEL_FSIZE_TRIGGER=20:1:" + std::to_string(44 + 65'536)};
   const ProcessResult result = Run({"in.iff", "out.wav"}, options);
   ExpectFailure(result, ConvertingOutput("in.iff", "out.wav"),

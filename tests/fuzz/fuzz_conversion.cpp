@@ -1,19 +1,16 @@
 // The fuzz target: the fuzzer's bytes are the sample file. Each input is converted
-// in this process, on files in a private folder, and held against the reference
-// model. A difference aborts, like a crash, a sanitizer report or a leak.
+// in this process, on files in memory, and held against the reference model. A difference aborts, like a crash, a sanitizer report or a leak.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
 
 #include "model_check.hpp"
-#include "temp_dir.hpp"
 
 namespace {
 
 orvatel::test_support::ModelCheck& Check() {
-  static const orvatel::test_support::TempDir folder;  // the same two files, every input
-  static orvatel::test_support::ModelCheck check(folder.path());
+  static orvatel::test_support::ModelCheck check;
   return check;
 }
 

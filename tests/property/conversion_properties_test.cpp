@@ -1,12 +1,12 @@
 // Random sample files, valid and damaged, each converted in this process and held
-// against the reference model: the same outcomes, the same I/O error, the same
-// output bytes (or the output left alone), and the sample file unchanged.
+// against the reference model: the same outcomes and progress, the same I/O
+// error, the same output bytes (or the output left alone), and the sample file
+// unchanged.
 #include <gtest/gtest.h>
 #include <rapidcheck/gtest.h>
 
 #include "model_check.hpp"
 #include "sample_generators.hpp"
-#include "temp_dir.hpp"
 
 namespace orvatel {
 namespace {
@@ -15,8 +15,7 @@ using test_support::Bytes;
 
 class ConversionProperties : public ::testing::Test {
  protected:
-  test_support::TempDir dir;
-  test_support::ModelCheck check{dir.path()};
+  test_support::ModelCheck check;
 };
 
 RC_GTEST_FIXTURE_PROP(ConversionProperties, ValidFilesConvertToTheModelsBytes, ()) {

@@ -10,7 +10,12 @@ namespace {
 constexpr int kReadBeyondEnd = 100;
 constexpr int kWaveTooLarge = 223;
 
-// First p with sample[p..p+3] == marker, trying every p from 0.
+ModelResult Failed(int code, std::optional<Bytes> output = std::nullopt) {
+  return {ModelOutcome::Failure, code, std::move(output)};
+}
+
+}  // namespace
+
 std::optional<std::size_t> NaiveFind(std::span<const std::byte> sample, std::string_view marker) {
   for (std::size_t p = 0; p + 4 <= sample.size(); ++p) {
     bool same = true;
@@ -19,12 +24,6 @@ std::optional<std::size_t> NaiveFind(std::span<const std::byte> sample, std::str
   }
   return std::nullopt;
 }
-
-ModelResult Failed(int code, std::optional<Bytes> output = std::nullopt) {
-  return {ModelOutcome::Failure, code, std::move(output)};
-}
-
-}  // namespace
 
 ModelResult ModelConversion(std::span<const std::byte> sample) {
   const std::size_t length = sample.size();
@@ -66,6 +65,10 @@ std::vector<Outcome> ReportsFor(ModelOutcome outcome) {
     case ModelOutcome::Failure: return {};
   }
   return {};
+}
+
+Bytes BeforeSizePatches(const Bytes& sample) {
+  return ZeroedRange(ZeroedRange(ModelConversion(sample).output.value(), 4, 8), 40, 44);
 }
 
 }  // namespace orvatel::test_support

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "outcome.hpp"
@@ -19,6 +21,14 @@ struct ModelResult {
 };
 
 ModelResult ModelConversion(std::span<const std::byte> sample);
+
+// The WAVE file of sample as the reference model builds it, as it stands once
+// every byte is in but before the sizes at 4 and 40 are patched.
+Bytes BeforeSizePatches(const Bytes& sample);
+
+// The first position p with sample[p..p+3] == marker (four bytes), trying every
+// p from 0: the rule the program's search must agree with.
+std::optional<std::size_t> NaiveFind(std::span<const std::byte> sample, std::string_view marker);
 
 // The outcomes a run reports, in order, when the model says outcome.
 std::vector<Outcome> ReportsFor(ModelOutcome outcome);

@@ -1,10 +1,11 @@
 #include "model_check.hpp"
 
 #include <sstream>
+#include <string>
 #include <vector>
 
-#include "io_error.hpp"
-#include "run_conversion.hpp"
+#include "memory_files.hpp"
+#include "recorded_run.hpp"
 
 namespace orvatel::test_support {
 namespace {
@@ -12,12 +13,28 @@ namespace {
 // An output file that the run must either replace or leave exactly as it was.
 const Bytes kEarlierOutput = ToBytes("an earlier output, longer than some new ones will be");
 
-class RecordingHooks final : public ConversionHooks {
- public:
-  void Report(Outcome outcome) override { outcomes.push_back(outcome); }
-  void SetProgress(int) override {}
-  std::vector<Outcome> outcomes;
-};
+// The positions of the progress bar that a run reaches before it ends as the model says.
+std::vector<int> ProgressFor(const ModelResult& model, std::size_t sample_size) {
+  switch (model.outcome) {
+    case ModelOutcome::EmptyThenNotValid:
+    case ModelOutcome::NotValid: return {};
+    case ModelOutcome::NotPcm: return {1};
+    case ModelOutcome::Done: return {1, 5, 100};
+    case ModelOutcome::Failure:
+      if (model.output) return {1, 5};
+      return sample_size < 12 ? std::vector<int>{} : std::vector<int>{1};
+  }
+  return {};
+}
+
+std::string Describe(const std::vector<int>& positions) {
+  std::string text = "{";
+  for (const int position : positions) {
+    text += ' ';
+    text += std::to_string(position);
+  }
+  return text + " }";
+}
 
 std::string Describe(const std::vector<Outcome>& outcomes) {
   static const char* const kNames[] = {"Empty", "NotValid", "NotPcm", "Done"};
@@ -37,38 +54,33 @@ std::string FirstDifference(const Bytes& actual, const Bytes& expected) {
 
 }  // namespace
 
-ModelCheck::ModelCheck(std::filesystem::path folder)
-    : sample_path_(folder / "sample.iff"), output_path_(folder / "output.wav") {}
-
 std::string ModelCheck::Compare(std::span<const std::byte> sample) {
   const Bytes sample_bytes(sample.begin(), sample.end());
-  WriteFile(sample_path_, sample_bytes);
-  WriteFile(output_path_, kEarlierOutput);
+  MemoryFileSystem files;
+  files.Add("sample.iff", sample_bytes);
+  files.Add("output.wav", kEarlierOutput);
 
-  RecordingHooks hooks;
-  int failure_code = 0;
-  try {
-    RunConversion(sample_path_, output_path_, hooks);
-  } catch (const IoError& failure) {
-    failure_code = failure.code();
-  }
+  const RunResult run = Convert(files, "sample.iff", "output.wav");
   model_ = ModelConversion(sample);
 
   std::string differences;
-  if (hooks.outcomes != ReportsFor(model_.outcome)) {
-    differences += "reported " + Describe(hooks.outcomes) + ", expected " + Describe(ReportsFor(model_.outcome)) + "\n";
+  if (run.outcomes != ReportsFor(model_.outcome)) {
+    differences += "reported " + Describe(run.outcomes) + ", expected " + Describe(ReportsFor(model_.outcome)) + "\n";
   }
-  if (failure_code != model_.failure_code) {
-    differences += "failure code " + std::to_string(failure_code) + ", expected " +
+  if (run.progress != ProgressFor(model_, sample.size())) {
+    differences += "progress " + Describe(run.progress) + ", expected " + Describe(ProgressFor(model_, sample.size())) + "\n";
+  }
+  if (run.failure_code != model_.failure_code) {
+    differences += "failure code " + std::to_string(run.failure_code) + ", expected " +
                    std::to_string(model_.failure_code) + "\n";
   }
-  const Bytes output = ReadFile(output_path_);
+  const Bytes& output = files["output.wav"].bytes;
   const Bytes& expected_output = model_.output ? *model_.output : kEarlierOutput;
   if (output != expected_output) {
     differences += std::string(model_.output ? "output: " : "output should be untouched: ") +
                    FirstDifference(output, expected_output) + "\n";
   }
-  if (ReadFile(sample_path_) != sample_bytes) differences += "the sample file changed\n";
+  if (files["sample.iff"].bytes != sample_bytes) differences += "the sample file changed\n";
   return differences;
 }
 

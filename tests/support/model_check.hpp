@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <span>
 #include <string>
 
@@ -8,15 +7,13 @@
 
 namespace orvatel::test_support {
 
-// Converts a sample file in this process, exactly as the program would, and holds
-// everything observable against the reference model: the outcomes reported, the
-// I/O error's code, the output file's bytes (or that it was left alone), and that
-// the sample file was not changed.
+// Converts a sample file in this process, over files in memory, exactly as the
+// program would, and holds everything observable against the reference model:
+// the outcomes reported and the progress shown, the I/O error's code, the
+// output file's bytes (or that an earlier one was left alone), and that the
+// sample file was not changed.
 class ModelCheck {
  public:
-  // folder: a private, existing folder; the check reuses two files in it.
-  explicit ModelCheck(std::filesystem::path folder);
-
   // Empty when the run agreed with the model; otherwise what differed.
   std::string Compare(std::span<const std::byte> sample);
 
@@ -24,8 +21,6 @@ class ModelCheck {
   const ModelResult& model() const noexcept { return model_; }
 
  private:
-  std::filesystem::path sample_path_;
-  std::filesystem::path output_path_;
   ModelResult model_;
 };
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "file_name.hpp"
+#include "file_system.hpp"
 #include "io_error.hpp"
 #include "run_conversion.hpp"
 
@@ -14,26 +14,32 @@ class RecordingHooks final : public ConversionHooks {
  public:
   void Report(Outcome outcome) override { outcomes.push_back(outcome); }
   void SetProgress(int position) override { progress.push_back(position); }
+  void SampleBytesCopied(std::uint64_t copied, std::uint64_t /*total*/) override { copied_counts.push_back(copied); }
   std::vector<Outcome> outcomes;
   std::vector<int> progress;
+  std::vector<std::uint64_t> copied_counts;
 };
 
 struct RunResult {
   std::vector<Outcome> outcomes;
   std::vector<int> progress;
-  int failure_code = 0;  // 0 when the run ended normally
+  std::vector<std::uint64_t> copied_counts;
+  int failure_code = 0;     // 0 when the run ended normally
+  std::string failure;      // the failure's message, as standard error shows it
 };
 
-inline RunResult Convert(const FileName& input, const FileName& output) {
+inline RunResult Convert(FileSystem& files, const FileName& sample, const FileName& wave) {
   RecordingHooks hooks;
   RunResult result;
   try {
-    RunConversion(input, output, hooks);
+    RunConversion(files, {.sample = sample, .wave = wave}, hooks);
   } catch (const IoError& failure) {
-    result.failure_code = failure.code();
+    result.failure_code = static_cast<int>(failure.code());
+    result.failure = failure.what();
   }
   result.outcomes = hooks.outcomes;
   result.progress = hooks.progress;
+  result.copied_counts = hooks.copied_counts;
   return result;
 }
 

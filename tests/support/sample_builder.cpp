@@ -1,5 +1,6 @@
 #include "sample_builder.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -77,5 +78,22 @@ std::string ReadText(const std::string& path) {
 }
 
 Bytes ReadFile(const std::string& path) { return ToBytes(ReadText(path)); }
+
+Bytes LargeSample(std::uint32_t declared_length) {
+  Bytes samples(300'000);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
+  const FormatRecord format{.channels = 1, .sample_rate = 22050};
+  return SampleContainer({Chunk("FRMT", format.ToBytes()), ChunkDeclaring("DATA", declared_length, samples)});
+}
+
+Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to) {
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to),
+            std::byte{0});
+  return bytes;
+}
+
+Bytes Prefix(const Bytes& bytes, std::size_t length) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
 
 }  // namespace orvatel::test_support

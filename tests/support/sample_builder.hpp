@@ -39,6 +39,17 @@ Bytes ChunkDeclaring(std::string_view id, std::uint32_t declared_length, std::sp
 // "FORM", the big-endian form length, "SAMP", then the chunks as given.
 Bytes SampleContainer(std::initializer_list<Bytes> chunks);
 
+// A 16-bit mono sample file with 300,000 sample bytes (more than one copy block),
+// each position telling its own byte, and this declared data length; its sound
+// starts at byte 44, as in its WAVE file.
+Bytes LargeSample(std::uint32_t declared_length);
+
+// bytes with the range [from, to) set to zero.
+Bytes ZeroedRange(Bytes bytes, std::size_t from, std::size_t to);
+
+// The first length bytes.
+Bytes Prefix(const Bytes& bytes, std::size_t length);
+
 // The plain case: a FRMT chunk with format, then a DATA chunk with samples.
 Bytes PcmSampleFile(const FormatRecord& format, std::span<const std::byte> samples);
 

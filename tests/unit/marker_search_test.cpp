@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <random>
 
+#include "conversion_model.hpp"
 #include "sample_builder.hpp"
 
 namespace orvatel {
 namespace {
 
 using test_support::Bytes;
+using test_support::NaiveFind;
 using test_support::ToBytes;
 
 struct BlockCase {
@@ -40,13 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"WithNulBytes", std::string("\0\0DA\0DATA", 9), 5}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// Tries every offset in turn: the rule the block search must agree with.
-std::optional<std::uint64_t> NaiveFind(const Bytes& data, std::string_view marker) {
-  const Bytes needle = ToBytes(marker);
-  const auto hit = std::search(data.begin(), data.end(), needle.begin(), needle.end());
-  if (hit == data.end()) return std::nullopt;
-  return static_cast<std::uint64_t>(hit - data.begin());
-}
 
 std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
   Bytes buffer(buffer_size);

@@ -8,8 +8,10 @@
 
 #include "conversion_model.hpp"
 #include "io_error.hpp"
+#include "model_check.hpp"
 #include "recorded_run.hpp"
 #include "sample_builder.hpp"
+#include "system_files.hpp"
 #include "temp_dir.hpp"
 #include "wave_header.hpp"
 
@@ -27,7 +29,6 @@ using test_support::ReadFile;
 using test_support::SampleContainer;
 using test_support::ToBytes;
 using test_support::WriteFile;
-using test_support::Convert;
 using test_support::RunResult;
 
 Bytes Record(std::uint16_t tag = 1) { return FormatRecord{.format_tag = tag}.ToBytes(); }
@@ -41,42 +42,12 @@ struct SampleCase {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.name; }
 
-// Every case runs against an existing, longer output file, so the table also shows
-// which runs leave the output untouched and which replace it.
-class ConversionTableTest : public ::testing::TestWithParam<SampleCase> {
- protected:
-  test_support::TempDir dir;
-};
-
-std::vector<int> ProgressFor(const test_support::ModelResult& model, std::size_t sample_size) {
-  switch (model.outcome) {
-    case ModelOutcome::EmptyThenNotValid:
-    case ModelOutcome::NotValid: return {};
-    case ModelOutcome::NotPcm: return {1};
-    case ModelOutcome::Done: return {1, 5, 100};
-    case ModelOutcome::Failure:
-      if (model.output) return {1, 5};
-      return sample_size < 12 ? std::vector<int>{} : std::vector<int>{1};
-  }
-  return {};
-}
+// Every case runs against an existing, longer output file (model_check.hpp), so
+// the table also shows which runs leave the output untouched and which replace it.
+class ConversionTableTest : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(ConversionTableTest, MatchesTheReferenceModel) {
-  const Bytes& sample = GetParam().sample;
-  const std::string input = dir / "in.iff";
-  const std::string output = dir / "out.wav";
-  const Bytes old_output(300, std::byte{'o'});
-  WriteFile(input, sample);
-  WriteFile(output, old_output);
-
-  const RunResult result = Convert(input, output);
-  const test_support::ModelResult model = test_support::ModelConversion(sample);
-
-  EXPECT_EQ(result.outcomes, test_support::ReportsFor(model.outcome));
-  EXPECT_EQ(result.failure_code, model.failure_code);
-  EXPECT_EQ(result.progress, ProgressFor(model, sample.size()));
-  EXPECT_EQ(ReadFile(output), model.output.value_or(old_output));
-  EXPECT_EQ(ReadFile(input), sample);
+  EXPECT_EQ(test_support::ModelCheck().Compare(GetParam().sample), "");
 }
 
 const Bytes kFrmt = Chunk("FRMT", Record());
@@ -112,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"DataLengthCutShort", Join({SampleContainer({kFrmt}), ToBytes("DATA\0\0"sv)})}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ConversionTest, SmallExampleGivesTheCanonicalWave) {
+TEST(ConversionTest, SmallExampleGivesTheCanonicalWaveOnTheSystemsFiles) {
   test_support::TempDir dir;
   WriteFile(dir / "in.iff", test_support::SmallExample());
-  ASSERT_EQ(Convert(dir / "in.iff", dir / "out.wav").outcomes, std::vector{Outcome::Done});
+  SystemFileSystem files;
+  ASSERT_EQ(test_support::Convert(files, dir / "in.iff", dir / "out.wav").outcomes, std::vector{Outcome::Done});
   EXPECT_EQ(ReadFile(dir / "out.wav"), test_support::SmallExampleWave());
 }
 
@@ -130,13 +102,15 @@ TEST(WaveSizeLimitTest, RefusesSampleDataThatWouldOverflowTheSizeFieldsBeforeTou
   const std::uint64_t data_marker = head.size() - 12;
   const std::uint64_t too_long = data_marker + 8 + (0xFFFF'FFFFull - 44) + 1;
   std::filesystem::resize_file(input, too_long);
+  SystemFileSystem files;
+  constexpr int kWaveTooLarge = static_cast<int>(IoCode::WaveTooLarge);
 
-  EXPECT_EQ(Convert(input, dir / "out.wav").failure_code, io_code::kWaveTooLarge);
+  EXPECT_EQ(test_support::Convert(files, input, dir / "out.wav").failure_code, kWaveTooLarge);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.wav"));
 
   const Bytes kept = test_support::ToBytes("an earlier conversion");
   WriteFile(dir / "keep.wav", kept);
-  EXPECT_EQ(Convert(input, dir / "keep.wav").failure_code, io_code::kWaveTooLarge);
+  EXPECT_EQ(test_support::Convert(files, input, dir / "keep.wav").failure_code, kWaveTooLarge);
   EXPECT_EQ(ReadFile(dir / "keep.wav"), kept);
 }
 

@@ -5,10 +5,7 @@
 namespace orvatel {
 namespace {
 
-using file_io::FileFacts;
-using file_io::FileKind;
-using file_io::FileIdentity;
-using file_io::FileTime;
+
 
 // A file of 66194 bytes, number 4711 on device 2049, last changed at a moment
 // with nanoseconds in it.

@@ -1,4 +1,4 @@
-#include "file_io.hpp"
+#include "system_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,15 @@
 #include "sample_builder.hpp"
 #include "temp_dir.hpp"
 
-namespace orvatel::file_io {
+namespace orvatel {
 namespace {
 
 std::optional<FileFacts> FactsOf(const FileName& name) {
-  FileHandle file;
-  if (OpenForReading(name, file) != 0) return std::nullopt;
+  SystemFileSystem files;
+  std::unique_ptr<File> file;
+  if (files.OpenForReading(name, file)) return std::nullopt;
   FileFacts facts;
-  if (Inspect(file.get(), facts) != 0) return std::nullopt;
+  if (file->Inspect(facts)) return std::nullopt;
   return facts;
 }
 
@@ -60,4 +61,4 @@ TEST(FileIdentityTest, SizeAndTimeOfChangeTheSameForEveryName) {
 }
 
 }  // namespace
-}  // namespace orvatel::file_io
+}  // namespace orvatel

@@ -284,8 +284,8 @@ describe('a large file', () => {
       assert.equal(largest.download, 'largest.wav');
       assert.match(largest.format, /^2 channels, 44100 Hz, 16 bits per sample, 405 min /);
       // The console refuses before it writes anything: no 4.5 GiB output to make.
-      // The page's WAVE files lie in a folder of its own.
-      const console = consoleRun(cases[1].name).outcome.map((line) => line.replace(expected, '/page/waves'));
+      // The page names the WAVE file by its name alone.
+      const console = consoleRun(cases[1].name).outcome.map((line) => line.replace(`${expected}${path.sep}`, ''));
       assert.deepEqual(pastLimit.outcome, console);
       assert.match(pastLimit.outcome.at(-1), /I\/O error 223/);
       assert.equal(pastLimit.download, null);

@@ -5,9 +5,10 @@
 
 #include <string>
 
-#include "io_error.hpp"
-#include "run_conversion.hpp"
 #include "console_texts.hpp"
+#include "io_error.hpp"
+#include "page_files.hpp"
+#include "run_conversion.hpp"
 #include "wave_summary.hpp"
 
 namespace orvatel::web {
@@ -49,7 +50,7 @@ val Summary(const WaveSummary& summary) {
 
 val Failure(const IoError& failure) {
   val described = val::object();
-  described.set("code", failure.code());
+  described.set("code", static_cast<int>(failure.code()));
   described.set("words", failure.words());
   described.set("explanation", failure.explanation());
   // The line the console writes on standard error, without the program's name.
@@ -57,22 +58,31 @@ val Failure(const IoError& failure) {
   return described;
 }
 
-// Converts the sample file at input_path into output_path. The result holds the
-// outcome lines, the failure if a file operation failed, and the format of a
-// converted file. on_progress(copied, total) hears the copy of the sample bytes.
-val ConvertSampleFile(const std::string& input_path, const std::string& output_path, val on_progress) {
+// Converts the sample file, a SampleContents under sample_name, into a WAVE
+// file under wave_name, which make_wave() gives. The result holds the outcome
+// lines, the failure if a file operation failed, and for a converted file its
+// format and the WaveContents. on_progress(copied, total) hears the copy of the
+// sample bytes.
+val ConvertSampleFile(const std::string& sample_name, val sample, const std::string& wave_name, val make_wave,
+                      val on_progress) {
+  PageFileSystem files(sample_name, std::move(sample), std::move(make_wave));
   PageHooks hooks(std::move(on_progress));
   val result = val::object();
   result.set("failure", val::null());
   result.set("format", val::null());
+  result.set("wave", val::null());
   try {
-    RunConversion(input_path, output_path, hooks);
+    RunConversion(files, {.sample = sample_name, .wave = wave_name}, hooks);
   } catch (const IoError& failure) {
     result.set("failure", Failure(failure));
   }
   result.set("lines", hooks.lines());
-  if (hooks.done()) {
-    if (const auto summary = SummarizeWave(output_path)) result.set("format", Summary(*summary));
+  std::unique_ptr<File> wave;
+  if (hooks.done() && !files.OpenForWriting(wave_name, wave)) {
+    if (const auto summary = SummarizeWave(*wave)) {
+      result.set("format", Summary(*summary));
+      result.set("wave", files.Wave(wave_name));
+    }
   }
   return result;
 }

@@ -1,21 +1,17 @@
 #include "wave_summary.hpp"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cstdio>
-#include <memory>
 
 #include "wave_layout.hpp"
 
 namespace orvatel::web {
 namespace {
 
-using Header = std::array<unsigned char, wave::kHeaderSize>;
+using Header = std::array<std::byte, wave::kHeaderSize>;
 
 std::uint32_t LittleEndianAt(const Header& header, std::size_t offset, std::size_t width) {
   std::uint32_t value = 0;
-  for (std::size_t i = width; i-- > 0;) value = (value << 8) | header[offset + i];
+  for (std::size_t i = width; i-- > 0;) value = (value << 8) | std::to_integer<std::uint32_t>(header[offset + i]);
   return value;
 }
 
@@ -26,15 +22,12 @@ std::uint32_t RecordField(const Header& header, std::uint64_t field_offset, std:
 
 }  // namespace
 
-std::optional<WaveSummary> SummarizeWave(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+std::optional<WaveSummary> SummarizeWave(File& wave) {
   Header header{};
-  if (!file || std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return std::nullopt;
-  // The size as the file system keeps it: 64 bits, where a long (ftell) has 32 here.
-  struct stat facts {};
-  if (::fstat(::fileno(file.get()), &facts) != 0) return std::nullopt;
-  const auto size = static_cast<std::uint64_t>(facts.st_size);
-  if (size < wave::kHeaderSize) return std::nullopt;
+  std::size_t got = 0;
+  FileFacts facts;
+  if (wave.ReadAt(0, header, got) || got != header.size() || wave.Inspect(facts)) return std::nullopt;
+  const std::uint64_t size = facts.size;
   return WaveSummary{
       .channels = static_cast<std::uint16_t>(RecordField(header, format_record::kChannelsOffset, 2)),
       .sample_rate = RecordField(header, format_record::kSampleRateOffset, 4),

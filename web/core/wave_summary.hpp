@@ -2,7 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+
+#include "file_system.hpp"
 
 namespace orvatel::web {
 
@@ -15,7 +16,7 @@ struct WaveSummary {
   std::uint64_t sample_bytes = 0;  // as the file holds them, after the 44-byte header
 };
 
-// Reads the header of the WAVE file at path; nothing when it cannot be read.
-std::optional<WaveSummary> SummarizeWave(const std::string& path);
+// Reads the header of the WAVE file; nothing when it cannot be read.
+std::optional<WaveSummary> SummarizeWave(File& wave);
 
 }  // namespace orvatel::web

@@ -1,24 +1,14 @@
-// Converts sample files one at a time with the WebAssembly core, through the
-// page's own file system (page_fs.js): the sample file is read where it lies,
+// Converts sample files one at a time with the WebAssembly core, over the
+// worker's own files (page_files.js): the sample file is read where it lies,
 // and the WAVE file goes back to the page as a Blob, its sound a slice of the
 // sample's File.
 import createOrvatelCore from './orvatel_core.js';
-import { createPageFs } from './page_fs.js';
+import { SampleContents, WaveContents } from './page_files.js';
 
-const ROOT = '/page';
-const SAMPLES = `${ROOT}/samples`;
-const WAVES = `${ROOT}/waves`;
+const ready = createOrvatelCore();
+const reader = new FileReaderSync();
 
-const ready = createOrvatelCore().then((core) => {
-  const pageFs = createPageFs(core.FS);
-  core.FS.mkdir(ROOT);
-  core.FS.mount(pageFs, {}, ROOT);
-  // Relative names in the core's messages then read as the user's own.
-  core.FS.chdir(SAMPLES);
-  return { core, pageFs };
-});
-
-// A name the file system takes as one entry; the user's own whenever it can be.
+// The name messages give the file: the user's own whenever it is one.
 function entryName(name) {
   return name && name !== '.' && name !== '..' && !name.includes('/') ? name : 'sample';
 }
@@ -35,32 +25,20 @@ function progressReporter(id) {
   };
 }
 
-function convert({ core, pageFs }, { id, file, outputName }) {
-  const inputName = entryName(file.name);
-  const outputPath = `${WAVES}/${entryName(outputName)}`;
-  pageFs.addSample(SAMPLES, inputName, file);
-  try {
-    const result = core.convertSampleFile(inputName, outputPath, progressReporter(id));
-    const { blob: wave, refersToSample } = result.format ? pageFs.wave(outputPath, 'audio/wav') : {};
-    postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format,
-      wave: wave ?? null, refersToSample: Boolean(refersToSample) });
-  } finally {
-    for (const path of [`${SAMPLES}/${inputName}`, outputPath]) {
-      try {
-        core.FS.unlink(path);
-      } catch {
-        // The core created no WAVE file.
-      }
-    }
-  }
+function convert(core, { id, file, outputName }) {
+  const result = core.convertSampleFile(entryName(file.name), new SampleContents(file, reader),
+    entryName(outputName), () => new WaveContents(), progressReporter(id));
+  const wave = result.wave;
+  postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format,
+    wave: wave ? wave.toBlob('audio/wav') : null, refersToSample: Boolean(wave?.refersToSample) });
 }
 
 onmessage = async ({ data }) => {
   try {
     convert(await ready, data);
   } catch (error) {
-    // Out of memory outside the file system, or a core that could not load:
-    // the page starts a fresh worker for the next file.
+    // Out of memory, or a core that could not load: the page starts a fresh
+    // worker for the next file.
     postMessage({ type: 'crash', id: data.id, message: String(error && error.message ? error.message : error) });
   }
 };

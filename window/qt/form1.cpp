@@ -14,6 +14,7 @@
 #include "io_error.hpp"
 #include "message_boxes.hpp"
 #include "run_conversion.hpp"
+#include "system_files.hpp"
 #include "window_hooks.hpp"
 #include "window_texts.hpp"
 
@@ -110,7 +111,8 @@ void TForm1::WavBtnClick() {
   if (!names) return;
   WindowHooks hooks(*this, *Progress);
   try {
-    RunConversion(FileSystemName(names->input), FileSystemName(names->output), hooks);
+    SystemFileSystem files;
+    RunConversion(files, {.sample = FileSystemName(names->input), .wave = FileSystemName(names->output)}, hooks);
   } catch (const IoError& failure) {
     ShowFailureBox(failure.words(), failure.explanation());
   } catch (const std::exception& failure) {

@@ -11,6 +11,7 @@
 #include "io_error.hpp"
 #include "message_boxes.hpp"
 #include "run_conversion.hpp"
+#include "system_files.hpp"
 #include "wide_text.hpp"
 #include "window_hooks.hpp"
 #include "window_system_error.hpp"
@@ -160,7 +161,8 @@ void TForm1::WavBtnClick() {
     const std::optional<FileNames> names = AskFileNames();
     if (!names) return;
     WindowHooks hooks(Handle(), Progress);
-    RunConversion(FileName(names->input), FileName(names->output), hooks);
+    SystemFileSystem files;
+    RunConversion(files, {.sample = FileName(names->input), .wave = FileName(names->output)}, hooks);
   } catch (const IoError& failure) {
     ShowFailureBox(Handle(), failure.words(), failure.explanation());
   } catch (const std::exception& failure) {

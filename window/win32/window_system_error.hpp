@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "system_error.hpp"
+
 // A Win32 call the window cannot do without failed.
 namespace orvatel::window {
 
@@ -9,11 +11,7 @@ class WindowSystemError : public std::runtime_error {
  public:
   // error: the system error number (GetLastError); what() is the system's own
   // description of it.
-  explicit WindowSystemError(int error);
-  int error() const noexcept { return error_; }
-
- private:
-  int error_;
+  explicit WindowSystemError(ErrorNumber error);
 };
 
 // Raises WindowSystemError with the last system error unless succeeded.

@@ -12,12 +12,17 @@
 #include "io_error.hpp"
 #include "recorded_run.hpp"
 #include "sample_builder.hpp"
+#include "system_files.hpp"
 #include "temp_dir.hpp"
 
 namespace orvatel {
 namespace {
 
-using test_support::Convert;
+test_support::RunResult Convert(const FileName& sample, const FileName& wave) {
+  SystemFileSystem files;
+  return test_support::Convert(files, sample, wave);
+}
+
 using test_support::ReadFile;
 using test_support::RunResult;
 using test_support::WriteFile;
@@ -30,7 +35,7 @@ class SharingRuleTest : public ::testing::Test {
   }
   void ExpectRefused(const std::string& output) {
     const RunResult result = Convert(input, output);
-    EXPECT_EQ(result.failure_code, io_code::kSharingViolation) << output;
+    EXPECT_EQ(result.failure_code, static_cast<int>(IoCode::SharingViolation)) << output;
     EXPECT_TRUE(result.outcomes.empty());
     EXPECT_EQ(ReadFile(input), test_support::SmallExample()) << output;
   }
@@ -52,7 +57,7 @@ TEST_F(SharingRuleTest, RefusesTheSampleFileWhenNamedRelatively) {
   std::filesystem::current_path(dir.path());
   const RunResult result = Convert("in.iff", "./in.iff");
   std::filesystem::current_path(previous);
-  EXPECT_EQ(result.failure_code, io_code::kSharingViolation);
+  EXPECT_EQ(result.failure_code, static_cast<int>(IoCode::SharingViolation));
   EXPECT_EQ(ReadFile(input), test_support::SmallExample());
 }
 
@@ -81,13 +86,13 @@ TEST_P(OpenFailureTest, RaisesItsCodeAndCreatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OpenFailureTest,
-    ::testing::Values(OpenFailureCase{"MissingSample", "none.iff", "out.wav", io_code::kFileNotFound},
-                      OpenFailureCase{"SampleInMissingFolder", "nodir/in.iff", "out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"SampleUnderAFile", "in.iff/in.iff", "out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"SampleIsAFolder", "folder", "out.wav", io_code::kAccessDenied},
-                      OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", io_code::kAccessDenied},
-                      OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", io_code::kInvalidFilename},
-                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", io_code::kAccessDenied},
+    ::testing::Values(OpenFailureCase{"MissingSample", "none.iff", "out.wav", static_cast<int>(IoCode::FileNotFound)},
+                      OpenFailureCase{"SampleInMissingFolder", "nodir/in.iff", "out.wav", static_cast<int>(IoCode::InvalidFilename)},
+                      OpenFailureCase{"SampleUnderAFile", "in.iff/in.iff", "out.wav", static_cast<int>(IoCode::InvalidFilename)},
+                      OpenFailureCase{"SampleIsAFolder", "folder", "out.wav", static_cast<int>(IoCode::AccessDenied)},
+                      OpenFailureCase{"SampleIsAFifo", "fifo", "out.wav", static_cast<int>(IoCode::AccessDenied)},
+                      OpenFailureCase{"OutputInMissingFolder", "in.iff", "nodir/out.wav", static_cast<int>(IoCode::InvalidFilename)},
+                      OpenFailureCase{"OutputIsAFolder", "in.iff", "folder", static_cast<int>(IoCode::AccessDenied)},
                       OpenFailureCase{"OutputIsAFifo", "in.iff", "fifo", 87}),  // EINVAL, as Windows numbers it
     [](const auto& p) { return std::string(p.param.name); });
 

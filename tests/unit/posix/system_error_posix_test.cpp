@@ -17,31 +17,31 @@ constexpr SystemCall kCalls[] = {SystemCall::Reading, SystemCall::Writing, Syste
 
 // The causes each code with words stands for; any other errno showing those
 // words would tell the user something that did not happen.
-const std::map<int, std::set<int>> kCausesOfWords = {
-    {io_code::kFileNotFound, {ENOENT}},
-    {io_code::kInvalidFilename, {ENOTDIR, ENAMETOOLONG, ELOOP}},
-    {io_code::kTooManyOpenFiles, {EMFILE, ENFILE}},
-    {io_code::kAccessDenied, {EACCES, EPERM, EROFS, EISDIR}},
-    {io_code::kReadBeyondEnd, {}},
-    {io_code::kDiskFull, {ENOSPC, EDQUOT, EFBIG}},
-    {io_code::kInvalidNumericInput, {}},
+const std::map<IoCode, std::set<int>> kCausesOfWords = {
+    {IoCode::FileNotFound, {ENOENT}},
+    {IoCode::InvalidFilename, {ENOTDIR, ENAMETOOLONG, ELOOP}},
+    {IoCode::TooManyOpenFiles, {EMFILE, ENFILE}},
+    {IoCode::AccessDenied, {EACCES, EPERM, EROFS, EISDIR}},
+    {IoCode::ReadBeyondEnd, {}},
+    {IoCode::DiskFull, {ENOSPC, EDQUOT, EFBIG}},
+    {IoCode::InvalidNumericInput, {}},
 };
 
 // Other numbers that stand for more than one errno, of one meaning.
-const std::map<int, std::set<int>> kSharedNumbers = {
-    {20, {ENODEV, ENXIO}},  // ERROR_BAD_UNIT: no such device
+const std::map<IoCode, std::set<int>> kSharedNumbers = {
+    {IoCode{20}, {ENODEV, ENXIO}},  // ERROR_BAD_UNIT: no such device
 };
 
 // Every errno the C library has a name for (1 to 133 on glibc), on every kind
 // of call.
 TEST(SystemErrorTest, NoErrnoGetsTheWordsOrTheNumberOfAnotherCause) {
   ASSERT_STREQ(strerrorname_np(EIO), "EIO");
-  std::map<int, std::set<int>> causes_of_number;
+  std::map<IoCode, std::set<int>> causes_of_number;
   for (int error = 1; error < 4096; ++error) {
     const char* name = strerrorname_np(error);
     if (name == nullptr) continue;
     for (const SystemCall call : kCalls) {
-      const int code = CodeForSystemError(error, call);
+      const IoCode code = CodeForSystemError(ErrorNumber(error), call);
       if (const auto words = kCausesOfWords.find(code); words != kCausesOfWords.end()) {
         EXPECT_TRUE(words->second.contains(error)) << name << " reads \"" << IoErrorWords(code) << "\"";
       } else {
@@ -53,7 +53,7 @@ TEST(SystemErrorTest, NoErrnoGetsTheWordsOrTheNumberOfAnotherCause) {
     if (errors.size() == 1) continue;
     const auto shared = kSharedNumbers.find(code);
     EXPECT_TRUE(shared != kSharedNumbers.end() && shared->second == errors)
-        << "I/O error " << code << " stands for " << errors.size() << " causes, " << strerrorname_np(*errors.begin())
+        << "I/O error " << static_cast<int>(code) << " stands for " << errors.size() << " causes, " << strerrorname_np(*errors.begin())
         << " among them";
   }
 }
@@ -83,18 +83,20 @@ TEST(SystemErrorTest, WindowsNumbersOfTheSameMeaning) {
       {EDQUOT, SystemCall::Writing, 101},
       {EFBIG, SystemCall::Writing, 101},
   };
-  for (const Case& c : table) EXPECT_EQ(CodeForSystemError(c.error, c.call), c.code) << strerrorname_np(c.error);
+  for (const Case& c : table) {
+    EXPECT_EQ(CodeForSystemError(ErrorNumber(c.error), c.call), IoCode{c.code}) << strerrorname_np(c.error);
+  }
 }
 
 // Without a Windows number of its meaning, an errno reads as a number no Windows
 // error has (bit 29 set), its own value at the end.
 TEST(SystemErrorTest, OtherCausesReadAsANumberOfTheirOwn) {
-  EXPECT_EQ(IoErrorWords(CodeForSystemError(ENOTBLK, SystemCall::Other)), "I/O error 1000000015");
-  EXPECT_EQ(IoErrorWords(CodeForSystemError(ENOKEY, SystemCall::Reading)), "I/O error 1000000126");
+  EXPECT_EQ(IoErrorWords(CodeForSystemError(ErrorNumber(ENOTBLK), SystemCall::Other)), "I/O error 1000000015");
+  EXPECT_EQ(IoErrorWords(CodeForSystemError(ErrorNumber(ENOKEY), SystemCall::Reading)), "I/O error 1000000126");
 }
 
 TEST(SystemErrorTest, DescribesInTheSystemsWords) {
-  EXPECT_EQ(DescribeSystemError(ENOENT), "No such file or directory");
+  EXPECT_EQ(DescribeSystemError(ErrorNumber(ENOENT)), "No such file or directory");
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "file_io.hpp"
 #include "file_name.hpp"
+#include "system_files.hpp"
 
-namespace orvatel::file_io {
+namespace orvatel {
 namespace {
 
 struct NameCase {
@@ -32,7 +32,7 @@ std::string CaseName(const ::testing::TestParamInfo<NameCase>& info) {
 class DeviceNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DeviceNameTest, KnowsWhatWindowsOpensAsADevice) {
-  EXPECT_EQ(DeviceKind(GetParam().name).has_value(), GetParam().device);
+  EXPECT_EQ(SystemFileSystem().DeviceKind(GetParam().name).has_value(), GetParam().device);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 }  // namespace
-}  // namespace orvatel::file_io
+}  // namespace orvatel

@@ -15,13 +15,15 @@ TEST(SystemErrorTest, WindowsNumbersAreTheCodes) {
       {ERROR_ACCESS_DENIED, 5},       {ERROR_SHARING_VIOLATION, 32}, {ERROR_DISK_FULL, 101},
       {ERROR_HANDLE_DISK_FULL, 101},  {ERROR_INVALID_NAME, 123},   {ERROR_BROKEN_PIPE, 109},
       {ERROR_FILE_TOO_LARGE, 101},    {ERROR_HANDLE_EOF, 100}};
-  for (const auto& [error, code] : table) EXPECT_EQ(CodeForSystemError(error, SystemCall::Other), code) << error;
+  for (const auto& [error, code] : table) {
+    EXPECT_EQ(CodeForSystemError(ErrorNumber(error), SystemCall::Other), IoCode{code}) << error;
+  }
 }
 
 TEST(SystemErrorTest, WordsForTheSharingViolation) {
-  EXPECT_EQ(IoErrorWords(CodeForSystemError(ERROR_SHARING_VIOLATION, SystemCall::Other)), "I/O error 32");
+  EXPECT_EQ(IoErrorWords(CodeForSystemError(ErrorNumber(ERROR_SHARING_VIOLATION), SystemCall::Other)), "I/O error 32");
   // The system's own text, without its closing period and line end.
-  const std::string described = DescribeSystemError(ERROR_SHARING_VIOLATION);
+  const std::string described = DescribeSystemError(ErrorNumber(ERROR_SHARING_VIOLATION));
   EXPECT_FALSE(described.empty());
   EXPECT_NE(described.back(), '.');
   EXPECT_NE(described.back(), '\n');

@@ -1,4 +1,5 @@
-// The worker's file system for conversions, mounted into the core's.
+// The files of the worker's conversions, which the core reads and writes through
+// web/core/page_files.cpp.
 //
 // A sample file is the browser's own File, read where it lies in windows that
 // start at 128 KiB and double with each read up to 32 MiB: the core reads in
@@ -12,27 +13,39 @@
 // sound is not copied at all where the core asks for the sample's bytes to be
 // copied to the end of the file (refer): the file then records "these bytes
 // of the sample file, here", and its Blob is the pieces around a slice of the
-// sample's File, read by the browser only when the Blob is. Memory the browser
-// refuses shows to the core as a full disk, which it reports like any other.
+// sample's File, read by the browser only when the Blob is.
+//
+// Nothing here throws into the core: a read that fails gives UNREADABLE, and
+// memory the browser refuses gives NO_ROOM, which the core reports as a full
+// disk like any other.
 
-const S_IFMT = 0o170000;
-const S_IFDIR = 0o040000;
-const S_IFREG = 0o100000;
-// Emscripten's error numbers (those of WASI), not Linux's.
-const ENOENT = 44;
-const EPERM = 63;
-const EIO = 29;
-const ENOSPC = 51;
+export const UNREADABLE = -1;
+export const NO_ROOM = -2;
 
 const FIRST_WINDOW = 128 << 10;
 const LARGEST_WINDOW = 32 << 20;
 const PIECE = 1 << 20;
 
+// A read of the sample file that failed: it changed or went away since it was chosen.
+class Unreadable extends Error {}
+// Memory the browser refused.
+class NoRoom extends Error {}
+
+// What a call gives the core: its count, or the number of what went wrong.
+function counted(call) {
+  try {
+    return call();
+  } catch (error) {
+    if (error instanceof Unreadable) return UNREADABLE;
+    if (error instanceof NoRoom) return NO_ROOM;
+    throw error;
+  }
+}
+
 export class SampleContents {
-  constructor(file, reader, FS) {
+  constructor(file, reader) {
     this.file = file;
     this.reader = reader;
-    this.FS = FS;
     // { start, bytes }: the file's first bytes, where its chunks begin and
     // where the core comes back to, kept apart from the window that moves on.
     this.head = null;
@@ -44,7 +57,12 @@ export class SampleContents {
     return this.file.size;
   }
 
+  // Up to length bytes at position into buffer at offset: how many, or UNREADABLE.
   read(buffer, offset, length, position) {
+    return counted(() => this.readOrThrow(buffer, offset, length, position));
+  }
+
+  readOrThrow(buffer, offset, length, position) {
     if (position >= this.size) return 0;
     const end = Math.min(this.size, position + length);
     const source = end <= FIRST_WINDOW ? this.headWindow() : this.windowOver(position, end);
@@ -78,24 +96,20 @@ export class SampleContents {
     try {
       bytes = new Uint8Array(this.reader.readAsArrayBuffer(this.file.slice(position, position + length)));
     } catch {
-      // The file changed or went away since it was chosen.
-      throw new this.FS.ErrnoError(EIO);
+      throw new Unreadable();
     }
     // Fewer bytes than the size it was chosen with: it changed too.
-    if (bytes.length < Math.min(length, this.size - position)) throw new this.FS.ErrnoError(EIO);
+    if (bytes.length < Math.min(length, this.size - position)) throw new Unreadable();
     return bytes;
-  }
-
-  truncate() {
-    throw new this.FS.ErrnoError(EPERM);
   }
 }
 
 export class WaveContents {
-  constructor(FS) {
-    this.FS = FS;
+  constructor() {
     this.pieces = [];
     this.size = 0;
+    // How many times it was written or cut: its time of last change, for the core.
+    this.changes = 0;
     // { sample, start, at, length }: bytes start.. of the sample at offset at.
     this.reference = null;
   }
@@ -108,10 +122,17 @@ export class WaveContents {
     const length = Math.max(0, Math.min(limit, sample.size - from));
     this.reference = { sample, start: from, at: to, length };
     this.size = to + length;
+    this.changes += 1;
     return length;
   }
 
+  // Up to length bytes at position into buffer at offset: how many, or
+  // UNREADABLE when the sample file its sound refers to can no longer be read.
   read(buffer, offset, length, position) {
+    return counted(() => this.readOrThrow(buffer, offset, length, position));
+  }
+
+  readOrThrow(buffer, offset, length, position) {
     const end = Math.min(this.size, position + length);
     for (let at = position; at < end;) {
       const count = this.inReference(at)
@@ -139,9 +160,9 @@ export class WaveContents {
 
   readReferenced(buffer, offset, length, position) {
     const { sample, start, at } = this.reference;
-    const got = sample.read(buffer, offset, length, start + (position - at));
+    const got = sample.readOrThrow(buffer, offset, length, start + (position - at));
     // The sample is shorter than when it was chosen: it changed on disk.
-    if (got !== length) throw new this.FS.ErrnoError(EIO);
+    if (got !== length) throw new Unreadable();
     return length;
   }
 
@@ -158,7 +179,13 @@ export class WaveContents {
     return this.reference && position < this.reference.at ? this.reference.at : Infinity;
   }
 
+  // length bytes of buffer from offset at position: how many, or NO_ROOM (or
+  // UNREADABLE, for a write into sound that the sample file no longer gives).
   write(buffer, offset, length, position) {
+    return counted(() => this.writeOrThrow(buffer, offset, length, position));
+  }
+
+  writeOrThrow(buffer, offset, length, position) {
     if (this.reference && position < this.referenceEnd() && position + length > this.reference.at) {
       this.copyReferenced();
     }
@@ -171,6 +198,7 @@ export class WaveContents {
       done += count;
     }
     this.size = Math.max(this.size, position + length);
+    this.changes += 1;
     return length;
   }
 
@@ -193,7 +221,7 @@ export class WaveContents {
       try {
         this.pieces[index] = new Uint8Array(PIECE);
       } catch {
-        throw new this.FS.ErrnoError(ENOSPC);
+        throw new NoRoom();
       }
     }
     return this.pieces[index];
@@ -211,6 +239,7 @@ export class WaveContents {
       if (size % PIECE !== 0 && this.pieces[kept - 1]) this.pieces[kept - 1].fill(0, size % PIECE);
     }
     this.size = size;
+    this.changes += 1;
   }
 
   // Whether the Blob reads the sample file when it is read.
@@ -240,81 +269,4 @@ export class WaveContents {
     }
     return parts;
   }
-}
-
-// Makes the file system type for FS.mount, with two folders: samples/, where
-// addSample puts the chosen files, and waves/, where the core writes.
-export function createPageFs(FS) {
-  const reader = new FileReaderSync();
-
-  function makeNode(parent, name, mode, contents) {
-    const node = FS.createNode(parent, name, mode, 0);
-    node.node_ops = nodeOps;
-    node.stream_ops = streamOps;
-    node.contents = contents;
-    node.timestamp = Date.now();
-    if (parent) parent.contents.set(name, node);
-    return node;
-  }
-
-  const nodeOps = {
-    getattr(node) {
-      const isDir = (node.mode & S_IFMT) === S_IFDIR;
-      const size = isDir ? 4096 : node.contents.size;
-      const time = new Date(node.timestamp);
-      return {
-        dev: 1, ino: node.id, mode: node.mode, nlink: 1, uid: 0, gid: 0, rdev: 0, size,
-        atime: time, mtime: time, ctime: time, blksize: 4096, blocks: Math.ceil(size / 4096),
-      };
-    },
-    setattr(node, attr) {
-      if (attr.mode !== undefined) node.mode = attr.mode;
-      if (attr.timestamp !== undefined) node.timestamp = attr.timestamp;
-      if (attr.size !== undefined) node.contents.truncate(attr.size);
-    },
-    lookup() {
-      throw new FS.ErrnoError(ENOENT);
-    },
-    mknod(parent, name, mode) {
-      if ((mode & S_IFMT) !== S_IFREG) throw new FS.ErrnoError(EPERM);
-      return makeNode(parent, name, mode, new WaveContents(FS));
-    },
-    unlink(parent, name) {
-      parent.contents.delete(name);
-    },
-    readdir(node) {
-      return ['.', '..', ...node.contents.keys()];
-    },
-  };
-
-  const streamOps = {
-    read: (stream, buffer, offset, length, position) => stream.node.contents.read(buffer, offset, length, position),
-    write(stream, buffer, offset, length, position) {
-      const written = stream.node.contents.write(buffer, offset, length, position);
-      stream.node.timestamp = Date.now();
-      return written;
-    },
-    llseek(stream, offset, whence) {
-      const base = whence === 1 ? stream.position : whence === 2 ? stream.node.contents.size : 0;
-      return base + offset;
-    },
-  };
-
-  return {
-    mount() {
-      const root = makeNode(null, '/', S_IFDIR | 0o755, new Map());
-      makeNode(root, 'samples', S_IFDIR | 0o755, new Map());
-      makeNode(root, 'waves', S_IFDIR | 0o755, new Map());
-      return root;
-    },
-    // The sample file, read-only, as folder/name.
-    addSample(folder, name, file) {
-      return makeNode(FS.lookupPath(folder).node, name, S_IFREG | 0o444, new SampleContents(file, reader, FS));
-    },
-    // The WAVE file at path as a Blob, and whether reading it reads the sample file.
-    wave(path, type) {
-      const contents = FS.lookupPath(path).node.contents;
-      return { blob: contents.toBlob(type), refersToSample: contents.refersToSample };
-    },
-  };
 }

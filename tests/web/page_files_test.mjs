@@ -1,22 +1,13 @@
-// The page's file system for conversions, without a browser: what the core
-// reads back is what it wrote, at any offset, across pieces and read windows,
+// The worker's files for conversions, without a browser: what the core reads
+// back is what it wrote, at any offset, across pieces and read windows,
 // and a truncated file that grows again shows zeros, not its old bytes; a WAVE
 // file whose sound refers to the sample file reads, changes and becomes a Blob
 // as if the bytes had been copied.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { SampleContents, WaveContents } from '../../web/page/page_fs.js';
+import { NO_ROOM, SampleContents, UNREADABLE, WaveContents } from '../../web/page/page_files.js';
 
 const MiB = 1 << 20;
-
-const FS = {
-  ErrnoError: class extends Error {
-    constructor(errno) {
-      super(`errno ${errno}`);
-      this.errno = errno;
-    }
-  },
-};
 
 function pattern(length, seed) {
   return Uint8Array.from({ length }, (_, i) => (i * 31 + seed) & 0xff);
@@ -30,7 +21,7 @@ function readAll(contents, length = contents.size) {
 
 describe('a WAVE file in pieces', () => {
   test('writes at any offset and across pieces read back as written', () => {
-    const wave = new WaveContents(FS);
+    const wave = new WaveContents();
     const expected = new Uint8Array(3 * MiB + 100);
     const writes = [[0, 44], [44, MiB], [MiB + 44, 2 * MiB + 56], [4, 4], [40, 4]];
     for (const [at, length] of writes) {
@@ -46,7 +37,7 @@ describe('a WAVE file in pieces', () => {
   });
 
   test('reads stop at the end', () => {
-    const wave = new WaveContents(FS);
+    const wave = new WaveContents();
     wave.write(pattern(10, 1), 0, 10, 0);
     const out = new Uint8Array(20);
     assert.equal(wave.read(out, 0, 20, 5), 5);
@@ -54,7 +45,7 @@ describe('a WAVE file in pieces', () => {
   });
 
   test('a truncated file that grows again holds zeros where its old bytes were', () => {
-    const wave = new WaveContents(FS);
+    const wave = new WaveContents();
     wave.write(pattern(2 * MiB, 7), 0, 2 * MiB, 0);
     wave.truncate(100);
     wave.write(pattern(1, 9), 0, 1, 2 * MiB - 1);
@@ -63,8 +54,36 @@ describe('a WAVE file in pieces', () => {
     assert.ok(bytes.subarray(100, 2 * MiB - 1).every((b) => b === 0));
   });
 
+  test('memory the browser refuses gives the core NO_ROOM, and what was written stays', () => {
+    const wave = new WaveContents();
+    wave.write(pattern(10, 1), 0, 10, 0);
+    const refusing = globalThis.Uint8Array;
+    globalThis.Uint8Array = class extends refusing {
+      constructor(...args) {
+        if (args[0] === MiB) throw new RangeError('Array buffer allocation failed');
+        super(...args);
+      }
+    };
+    let result;
+    try {
+      result = wave.write(pattern(10, 2), 0, 10, 5 * MiB);
+    } finally {
+      globalThis.Uint8Array = refusing;
+    }
+    assert.equal(result, NO_ROOM);
+    assert.deepEqual(readAll(wave, 10), pattern(10, 1));
+  });
+
+  test('counts its changes, which the core takes for its time of change', () => {
+    const wave = new WaveContents();
+    const before = wave.changes;
+    wave.write(pattern(4, 1), 0, 4, 0);
+    wave.truncate(2);
+    assert.equal(wave.changes, before + 2);
+  });
+
   test('becomes a Blob of exactly its bytes', async () => {
-    const wave = new WaveContents(FS);
+    const wave = new WaveContents();
     const bytes = pattern(MiB + 3, 5);
     wave.write(bytes, 0, bytes.length, 0);
     const blob = wave.toBlob('audio/wav');
@@ -84,7 +103,7 @@ describe('a sample file read in windows', () => {
         return bytes.slice(from, Math.min(to, bytes.length)).buffer;
       },
     };
-    return { contents: new SampleContents(file, reader, FS), reads: () => reads };
+    return { contents: new SampleContents(file, reader), reads: () => reads };
   }
 
   test('blocks read in order come from few reads of the file, and across windows exactly', () => {
@@ -108,15 +127,10 @@ describe('a sample file read in windows', () => {
     assert.equal(reads(), 8);
   });
 
-  test('a read that fails becomes an I/O error for the core', () => {
+  test('a read that fails gives the core UNREADABLE, never an exception', () => {
     const contents = new SampleContents({ size: 10, slice: () => ({}) },
-      { readAsArrayBuffer() { throw new Error('NotReadableError'); } }, FS);
-    assert.throws(() => contents.read(new Uint8Array(4), 0, 4, 0), (error) => error.errno === 29);
-  });
-
-  test('is never written or cut', () => {
-    const { contents } = sampleOf(pattern(10, 1));
-    assert.throws(() => contents.truncate(0), (error) => error.errno === 63);
+      { readAsArrayBuffer() { throw new Error('NotReadableError'); } });
+    assert.equal(contents.read(new Uint8Array(4), 0, 4, 0), UNREADABLE);
   });
 });
 
@@ -126,12 +140,12 @@ describe('a WAVE file whose sound refers to the sample file', () => {
     const file = new Blob([bytes]);
     const reader = { readAsArrayBuffer: (slice) => bytes.slice(slice.start, slice.end).buffer };
     const sliced = { size: bytes.length, slice: (start, end) => Object.assign(file.slice(start, end), { start, end }) };
-    return new SampleContents(sliced, reader, FS);
+    return new SampleContents(sliced, reader);
   }
 
   // The header written, then the sound referred to from `from`; the bytes a copy would have made.
   function referred(sampleBytes, from, limit = Infinity) {
-    const wave = new WaveContents(FS);
+    const wave = new WaveContents();
     const header = pattern(44, 99);
     wave.write(header, 0, 44, 0);
     const taken = wave.refer(sampleOver(sampleBytes), from, 44, limit);
@@ -153,8 +167,8 @@ describe('a WAVE file whose sound refers to the sample file', () => {
   });
 
   test('is refused where a copy through memory must do it', () => {
-    const notASample = new WaveContents(FS);
-    const wave = new WaveContents(FS);
+    const notASample = new WaveContents();
+    const wave = new WaveContents();
     wave.write(pattern(44, 1), 0, 44, 0);
     assert.equal(wave.refer(notASample, 0, 44, 10), -1);
     assert.equal(wave.refer(sampleOver(pattern(100, 2)), 0, 40, 10), -1, 'not at the end of the file');
@@ -204,8 +218,8 @@ describe('a WAVE file whose sound refers to the sample file', () => {
     const sample = pattern(1000, 5);
     const { wave } = referred(sample, 52);
     const shrunk = new SampleContents({ size: 1000, slice: (start, end) => ({ start, end }) },
-      { readAsArrayBuffer: ({ start }) => sample.slice(start, 500).buffer }, FS);
+      { readAsArrayBuffer: ({ start }) => sample.slice(start, 500).buffer });
     wave.reference.sample = shrunk;
-    assert.throws(() => readAll(wave), (error) => error.errno === 29);
+    assert.equal(wave.read(new Uint8Array(wave.size), 0, wave.size, 0), UNREADABLE);
   });
 });
