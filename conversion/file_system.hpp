@@ -102,6 +102,13 @@ class File {
   // False when another program's claim stands in the way. Where the system
   // keeps no claims, or the opening made them, it claims nothing and says true.
   virtual bool Claim(ClaimFor purpose) noexcept = 0;
+  // Copies the bytes of the plan from this file into `to`, a file of the same
+  // system, inside that system, without passing them through the program;
+  // copied_so_far hears the count after each step. None when it copied all
+  // there was up to the limit; else the reason it stopped, with `copied` bytes
+  // moved, and the copy through memory carries on from there.
+  virtual ErrorNumber CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                                   std::uint64_t& copied) = 0;
   virtual ErrorNumber Close() noexcept = 0;
 };
 
@@ -133,13 +140,6 @@ class FileSystem {
   virtual Room RoomFor(const FileName& name) noexcept = 0;
   // What the file behind a standard stream is; kind Other when none is there.
   virtual ErrorNumber InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept = 0;
-  // Copies the bytes of the plan inside the system, without passing them
-  // through the program, both files being this system's; copied_so_far hears
-  // the count after each step. None when it copied all there was up to the
-  // limit; else the reason it stopped, with `copied` bytes moved, and the copy
-  // through memory carries on from there.
-  virtual ErrorNumber CopyInside(File& from, File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
-                                 std::uint64_t& copied) = 0;
 };
 
 }  // namespace orvatel

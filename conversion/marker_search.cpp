@@ -30,9 +30,10 @@ std::size_t FirstSetLane(std::uint64_t bits) noexcept {
   return static_cast<std::size_t>(zeros) / 8;
 }
 
-std::uint64_t WithoutLane(std::uint64_t bits, std::size_t lane) noexcept {
+// The bits of one lane of a word.
+std::uint64_t LaneBits(std::size_t lane) noexcept {
   const std::size_t shift = 8 * (kLittleEndian ? lane : 7 - lane);
-  return bits & ~(std::uint64_t{0xFF} << shift);
+  return std::uint64_t{0xFF} << shift;
 }
 
 Lanes LoadLanes(const std::byte* from) noexcept {
@@ -81,7 +82,7 @@ std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::st
     for (std::size_t word = 0; word < words.size(); ++word) {
       for (std::uint64_t bits = words[word]; bits != 0;) {
         const std::size_t lane = FirstSetLane(bits);
-        bits = WithoutLane(bits, lane);
+        bits &= ~LaneBits(lane);
         const std::size_t candidate = at + word * 8 + lane;
         if (std::memcmp(bytes + candidate, marker.data(), marker.size()) == 0) return candidate;
         if (++misses > 16 + candidate / 64) return SearchFrom(block, candidate + 1, marker);

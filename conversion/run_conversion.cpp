@@ -102,7 +102,7 @@ void WriteWave(const Run& run, std::uint64_t format_marker, const FileName& outp
   const CopyPlan plan{.from = sample::SampleBytesOffset(*data_marker),
                       .to = wave::kSampleBytesOffset,
                       .limit = wave::kMaxFileSize - wave::kSampleBytesOffset};
-  const SampleCopy copy = CopySampleBytes(run.files, sample, output, plan, run.block, [&run, sample_bytes](std::uint64_t copied) {
+  const SampleCopy copy = CopySampleBytes(sample, output, plan, run.block, [&run, sample_bytes](std::uint64_t copied) {
     run.hooks.SampleBytesCopied(copied, sample_bytes);
   });
   if (copy.cut_short) {

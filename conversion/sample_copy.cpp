@@ -32,11 +32,11 @@ bool HasByteAt(const SampleFile& sample, std::uint64_t offset) {
 
 }  // namespace
 
-SampleCopy CopySampleBytes(FileSystem& files, const SampleFile& sample, WaveFile& wave, const CopyPlan& plan,
-                           std::span<std::byte> block, const CopiedSoFar& copied_so_far) {
+SampleCopy CopySampleBytes(const SampleFile& sample, WaveFile& wave, const CopyPlan& plan, std::span<std::byte> block,
+                           const CopiedSoFar& copied_so_far) {
   copied_so_far(0);
   std::uint64_t copied = 0;
-  if (files.CopyInside(sample.file(), wave.file(), plan, copied_so_far, copied)) {
+  if (sample.file().CopyInsideTo(wave.file(), plan, copied_so_far, copied)) {
     const CopyPlan rest{.from = plan.from + copied, .to = plan.to + copied, .limit = plan.limit - copied};
     copied += CopyThroughMemory(sample, wave, rest, block, copied, copied_so_far);
   }

@@ -18,12 +18,12 @@ struct SampleCopy {
 };
 
 // Copies the sample file's bytes as the plan says into the WAVE file. The
-// system moves them where it can (FileSystem::CopyInside); elsewhere they go
+// system moves them where it can (File::CopyInsideTo); elsewhere they go
 // through block. A write that stores nothing more, or fails for want of room (a
 // full disk or quota, a file too large), raises code 101; a write that fails for
 // another cause raises that cause's code. copied_so_far hears the running count
 // after each block.
-SampleCopy CopySampleBytes(FileSystem& files, const SampleFile& sample, WaveFile& wave, const CopyPlan& plan,
-                           std::span<std::byte> block, const CopiedSoFar& copied_so_far);
+SampleCopy CopySampleBytes(const SampleFile& sample, WaveFile& wave, const CopyPlan& plan, std::span<std::byte> block,
+                           const CopiedSoFar& copied_so_far);
 
 }  // namespace orvatel

@@ -25,6 +25,9 @@ class SystemFile final : public File {
   ErrorNumber WriteAt(std::uint64_t offset, std::span<const std::byte> bytes, std::size_t& put) noexcept override;
   ErrorNumber Empty() noexcept override;
   bool Claim(ClaimFor purpose) noexcept override;
+  // Inside the kernel where the platform can (copy_file_range), else not at all.
+  ErrorNumber CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                           std::uint64_t& copied) override;
   // Releases the handle, even when it reports a failure.
   ErrorNumber Close() noexcept override;
 
@@ -39,9 +42,6 @@ class SystemFileSystem final : public FileSystem {
   ErrorNumber OpenForWriting(const FileName& name, std::unique_ptr<File>& file) noexcept override;
   Room RoomFor(const FileName& name) noexcept override;
   ErrorNumber InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept override;
-  // Inside the kernel where the platform can (copy_file_range), else not at all.
-  ErrorNumber CopyInside(File& from, File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
-                         std::uint64_t& copied) override;
 };
 
 }  // namespace orvatel

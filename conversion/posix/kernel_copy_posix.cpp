@@ -43,19 +43,18 @@ std::uint64_t FirstStep(std::uint64_t to, std::uint64_t block) {
 
 }  // namespace
 
-ErrorNumber SystemFileSystem::CopyInside(File& from, File& to, const CopyPlan& plan,
-                                         const CopiedSoFar& copied_so_far, std::uint64_t& copied) {
+ErrorNumber SystemFile::CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                                     std::uint64_t& copied) {
   copied = 0;
-  const auto* sample = dynamic_cast<const SystemFile*>(&from);
   const auto* wave = dynamic_cast<const SystemFile*>(&to);
-  if (sample == nullptr || wave == nullptr) return ErrorNumber(EXDEV);
+  if (wave == nullptr) return ErrorNumber(EXDEV);
   // copy_file_range takes 64-bit offsets whatever off_t is.
   auto in_offset = static_cast<off64_t>(plan.from);
   auto out_offset = static_cast<off64_t>(plan.to);
   std::uint64_t next_step = FirstStep(plan.to, OutputBlockSize(wave->handle()));
   while (copied < plan.limit) {
     const auto step = static_cast<std::size_t>(std::min(next_step, plan.limit - copied));
-    const ssize_t moved = ::copy_file_range(sample->handle(), &in_offset, wave->handle(), &out_offset, step, 0);
+    const ssize_t moved = ::copy_file_range(handle_, &in_offset, wave->handle(), &out_offset, step, 0);
     if (moved > 0) {
       copied += static_cast<std::uint64_t>(moved);
       copied_so_far(copied);

@@ -18,7 +18,8 @@ bool IsConsole(HANDLE stream) {
 
 // On a console the text goes in UTF-16, which shows every name as it is
 // whatever the console's code page; into a file or a pipe it goes as UTF-8.
-// False (GetLastError tells why) on a failed write; stored counts what was.
+// False (GetLastError tells why) on a failed write; all_stored says whether every
+// character was taken.
 bool Write(HANDLE stream, std::string_view text, bool& all_stored) {
   all_stored = true;
   if (IsConsole(stream)) {

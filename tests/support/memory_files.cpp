@@ -104,6 +104,9 @@ class MemoryOpenFile final : public File {
     return true;
   }
 
+  ErrorNumber CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                           std::uint64_t& copied) override;
+
   ErrorNumber Close() noexcept override {
     if (closed_) return {};
     closed_ = true;
@@ -205,15 +208,15 @@ ErrorNumber MemoryFileSystem::InspectStandardStream(StandardStream stream, FileF
   return {};
 }
 
-ErrorNumber MemoryFileSystem::CopyInside(File& from, File& to, const CopyPlan& plan,
-                                         const CopiedSoFar& copied_so_far, std::uint64_t& copied) {
+ErrorNumber MemoryOpenFile::CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                                          std::uint64_t& copied) {
   copied = 0;
-  if (const ErrorNumber error = Count(FileCall::CopyInside, {})) return error;
-  if (!copy_inside) return causes::NotImplemented().number;
-  const MemoryFile& sample = dynamic_cast<MemoryOpenFile&>(from).data();
+  if (const ErrorNumber error = files_.Count(FileCall::CopyInsideTo, name_)) return error;
+  if (!files_.copy_inside) return causes::NotImplemented().number;
+  const MemoryFile& sample = *file_;
   MemoryFile& wave = dynamic_cast<MemoryOpenFile&>(to).data();
   const std::uint64_t there = sample.size() > plan.from ? sample.size() - plan.from : 0;
-  copied = std::min({plan.limit, there, copy_inside_most});
+  copied = std::min({plan.limit, there, files_.copy_inside_most});
   // The real bytes one by one, then the zeros after them at once.
   const std::uint64_t real = sample.bytes.size() > plan.from ? std::min(copied, sample.bytes.size() - plan.from) : 0;
   Store(wave, plan.to, std::span(sample.bytes).subspan(static_cast<std::size_t>(plan.from), static_cast<std::size_t>(real)));
@@ -227,9 +230,9 @@ ErrorNumber MemoryFileSystem::CopyInside(File& from, File& to, const CopyPlan& p
     }
     if (end > wave.size()) wave.zeros_after += end - wave.size();
   }
-  wave.modified = NextTime();
+  wave.modified = files_.NextTime();
   if (copied > 0) copied_so_far(copied);
-  return copy_inside_error.value_or(ErrorNumber());
+  return files_.copy_inside_error.value_or(ErrorNumber());
 }
 
 }  // namespace orvatel::test_support

@@ -19,7 +19,7 @@
 namespace orvatel::test_support {
 
 // The calls of a FileSystem and its files, by name.
-enum class FileCall { OpenForReading, OpenForWriting, Inspect, ReadAt, WriteAt, Empty, Close, CopyInside };
+enum class FileCall { OpenForReading, OpenForWriting, Inspect, ReadAt, WriteAt, Empty, Close, CopyInsideTo };
 
 // One file: its bytes, then zeros_after zero bytes that take no memory (as a
 // sparse file's hole: a file of gigabytes costs nothing while its tail stays
@@ -84,8 +84,6 @@ class MemoryFileSystem final : public FileSystem {
   ErrorNumber OpenForWriting(const FileName& name, std::unique_ptr<File>& file) noexcept override;
   Room RoomFor(const FileName& name) noexcept override;
   ErrorNumber InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept override;
-  ErrorNumber CopyInside(File& from, File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
-                         std::uint64_t& copied) override;
 
   // The call's fault, if any, after counting it and running before_call; for
   // the files too, with the offset a read or write starts at.

@@ -124,7 +124,7 @@ TEST_P(CopyInsideTest, ConvertsAllTheSame) {
 
   EXPECT_EQ(run.outcomes, std::vector{Outcome::Done}) << run.failure;
   EXPECT_EQ(files["out.wav"].Contents(), test_support::ModelConversion(kSample).output.value());
-  EXPECT_EQ(files.Calls(FileCall::CopyInside), 1);
+  EXPECT_EQ(files.Calls(FileCall::CopyInsideTo), 1);
   EXPECT_EQ(run.copied_counts.back(), kSample.size() - 44);
 }
 
@@ -147,7 +147,7 @@ TEST(GrowingSampleTest, PastTheLimitIsRefusedAsTooLarge) {
   files.Add("in.iff", head).zeros_after = kMostSoundBytes;
   files.copy_inside = true;
   files.before_call = [&files](FileCall call, const FileName&) {
-    if (call == FileCall::CopyInside) files["in.iff"].zeros_after += 1;
+    if (call == FileCall::CopyInsideTo) files["in.iff"].zeros_after += 1;
   };
 
   const test_support::RunResult run = test_support::Convert(files, "in.iff", "out.wav");

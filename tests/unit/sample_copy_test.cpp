@@ -42,7 +42,7 @@ TEST(SampleCopyTest, StopsAtTheLimitAndSaysWhetherMoreWasLeft) {
       out.WriteAll(0, head);
       std::vector<std::uint64_t> heard;
       const auto block = NewBlock();
-      const SampleCopy copy = CopySampleBytes(files, in, out, {.from = 10, .to = 4, .limit = c.limit},
+      const SampleCopy copy = CopySampleBytes(in, out, {.from = 10, .to = 4, .limit = c.limit},
                                               {block.get(), kBlockSize}, [&](std::uint64_t n) { heard.push_back(n); });
 
       const auto where = ::testing::Message() << "limit " << c.limit << (inside ? " inside" : " through memory");

@@ -32,8 +32,6 @@ class PageFile final : public File {
  public:
   PageFile(val contents, bool wave) : contents_(std::move(contents)), wave_(wave) {}
 
-  const val& contents() const noexcept { return contents_; }
-
   ErrorNumber Inspect(FileFacts& facts) noexcept override {
     facts = FileFacts{.kind = FileKind::Regular,
                       .size = static_cast<std::uint64_t>(contents_["size"].as<double>()),
@@ -62,6 +60,21 @@ class PageFile final : public File {
   }
 
   bool Claim(ClaimFor /*purpose*/) noexcept override { return true; }
+
+  // The WAVE file's sound becomes a slice of the sample's File (refer).
+  ErrorNumber CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
+                           std::uint64_t& copied) override {
+    copied = 0;
+    const auto* wave = dynamic_cast<const PageFile*>(&to);
+    if (wave == nullptr) return ErrorNumber(EXDEV);
+    const double referred = wave->contents_.call<double>("refer", contents_, static_cast<double>(plan.from),
+                                                         static_cast<double>(plan.to), static_cast<double>(plan.limit));
+    if (referred < 0) return ErrorNumber(ENOTSUP);
+    copied = static_cast<std::uint64_t>(referred);
+    copied_so_far(copied);
+    return {};
+  }
+
   ErrorNumber Close() noexcept override { return {}; }
 
  private:
@@ -101,19 +114,6 @@ Room PageFileSystem::RoomFor(const FileName& /*name*/) noexcept { return {}; }
 
 ErrorNumber PageFileSystem::InspectStandardStream(StandardStream /*stream*/, FileFacts& facts) noexcept {
   facts = FileFacts{};
-  return {};
-}
-
-ErrorNumber PageFileSystem::CopyInside(File& from, File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
-                                       std::uint64_t& copied) {
-  const auto& sample = dynamic_cast<const PageFile&>(from);
-  const auto& wave = dynamic_cast<const PageFile&>(to);
-  const double referred = wave.contents().call<double>("refer", sample.contents(), static_cast<double>(plan.from),
-                                                       static_cast<double>(plan.to), static_cast<double>(plan.limit));
-  copied = 0;
-  if (referred < 0) return ErrorNumber(ENOTSUP);
-  copied = static_cast<std::uint64_t>(referred);
-  copied_so_far(copied);
   return {};
 }
 

@@ -10,7 +10,7 @@
 // The files of one conversion in the page, over the worker's own objects
 // (web/page/page_files.js): the sample file, a SampleContents over the
 // browser's File, and the WAVE files the run makes, WaveContents that
-// make_wave gives. Its copy inside the system is WaveContents.refer: the
+// make_wave gives. Their copy inside the system is WaveContents.refer: the
 // WAVE file's sound becomes a slice of the sample's File, never copied.
 namespace orvatel::web {
 
@@ -26,8 +26,6 @@ class PageFileSystem final : public FileSystem {
   ErrorNumber OpenForWriting(const FileName& name, std::unique_ptr<File>& file) noexcept override;
   Room RoomFor(const FileName& name) noexcept override;
   ErrorNumber InspectStandardStream(StandardStream stream, FileFacts& facts) noexcept override;
-  ErrorNumber CopyInside(File& from, File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
-                         std::uint64_t& copied) override;
 
  private:
   std::string sample_name_;
