@@ -1,9 +1,11 @@
 # Warnings for our own code; third-party headers come in as SYSTEM and stay quiet.
-# They are errors only where asked for: a user's build with another compiler
-# version must not stop at a new warning. The test command (scripts/run-tests)
-# asks through the environment, so that every build of its run, the README's
-# blocks included, has the same flags and the compiler cache serves them all.
-option(ORVATEL_WERROR "Treat warnings in our own code as errors" "$ENV{ORVATEL_WERROR}")
+# They stop no build: a user's build with another compiler version must not stop
+# at a new warning. The test command fails on them instead, after each build,
+# from what cmake/compile-launcher kept of each compile
+# (scripts/lib/compiler-warnings.sh): the flags stay the same for every build of
+# a folder, whoever starts it, and ninja and the compiler cache see one build.
+# ORVATEL_WERROR makes the compiler stop at the first one, for whoever wants it.
+option(ORVATEL_WERROR "Treat warnings in our own code as errors" OFF)
 
 add_library(orvatel_warnings INTERFACE)
 target_compile_options(orvatel_warnings INTERFACE

@@ -13,6 +13,7 @@ llvm=16
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target orvatel_fuzz_conversion orvatel_make_seeds
+fail_on_warnings "$(preset_build_folder fuzz)"
 cd "$(preset_build_folder fuzz)"
 rm -rf seeds && tests/fuzz/orvatel_make_seeds seeds
 mkdir -p corpus findings

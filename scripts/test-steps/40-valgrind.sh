@@ -24,6 +24,7 @@ done
 # valgrind goes in front of every test command, and of GoogleTest's test discovery.
 cmake --preset valgrind "-DCMAKE_CROSSCOMPILING_EMULATOR=$(IFS=';'; echo "${valgrind[*]}")" >/dev/null
 cmake --build --preset valgrind --target "${targets[@]}"
+fail_on_warnings "$(preset_build_folder valgrind)"
 
 # valgrind keeps descriptors of its own above the program's limit, so the
 # open-file limit case cannot be staged under it; and the races of a name

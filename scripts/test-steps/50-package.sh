@@ -7,6 +7,7 @@ source scripts/lib/skip-if-orvatel-installed.sh
 build=$(preset_build_folder package)
 cmake --preset package >/dev/null
 cmake --build --preset package
+fail_on_warnings "$build"
 rm -f "$build"/orvatel_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(echo "$build"/orvatel_*.deb)

@@ -6,3 +6,4 @@
 # measures for real. The README step counts on this step for its bench/run --quick.
 source "$(dirname "$0")/../lib/step-setup.sh"
 bench/run --quick
+fail_on_warnings "$(preset_build_folder bench)"

@@ -6,6 +6,7 @@
 source "$(dirname "$0")/../lib/step-setup.sh"
 cmake --preset windows-tests >/dev/null
 cmake --build --preset windows-tests
+fail_on_warnings "$(preset_build_folder windows-tests)"
 # Wine makes its prefix (~/.wine) at its first start; two tests that start it
 # at once on a new machine race each other there, so it is made first, alone.
 cmake/wine-emulator wineboot --init && wineserver --wait

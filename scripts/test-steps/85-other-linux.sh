@@ -14,6 +14,7 @@ for machine in aarch64 s390x armhf i386; do
   echo "--- $machine"
   cmake --preset "$machine" >/dev/null
   cmake --build --preset "$machine"
+  fail_on_warnings "$(preset_build_folder "$machine")"
   ctest --preset "$machine" -j "$(nproc)"
 done
 
@@ -24,6 +25,7 @@ for package in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do
   echo "--- the $architecture package"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
+  fail_on_warnings "$build"
   rm -f "$build"/orvatel_*.deb
   (cd "$build" && cpack -G DEB >/dev/null)
   # The program in the package runs as the build's tests run: under the emulator

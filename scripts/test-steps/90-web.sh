@@ -6,8 +6,10 @@
 # says what each row must say and writes the bytes each download must hold.
 source "$(dirname "$0")/../lib/step-setup.sh"
 web/build
+fail_on_warnings "$(preset_build_folder web)"
 cmake --preset native >/dev/null
 cmake --build --preset native --target orvatel orvatel_web_fixtures
+fail_on_warnings "$(preset_build_folder native)"
 native=$(preset_build_folder native) site=$(preset_build_folder web)/site
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 ORVATEL_SITE=$site ORVATEL_PROGRAM=$native/orvatel \

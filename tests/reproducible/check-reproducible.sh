@@ -13,7 +13,8 @@
 # closer look (the script says where).
 #
 # Both copies build through the same compiler cache (ccache, CCACHE_DIR as set
-# or the default), each with CCACHE_BASEDIR at its own copy. ccache keys its
+# or the default), each with ccache's base folder at its own copy (set by
+# cmake/compile-launcher, which every build goes through). ccache keys its
 # objects on the locale too, so the first build keeps the locale it is given and
 # reuses what earlier builds of the same sources compiled (the test command's
 # package, cross and page steps); the second, under the other locale, compiles
@@ -42,7 +43,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/orvatel-reproducible.XXXXXX")
 if $keep; then trap 'echo "both builds kept in $work"' EXIT; else trap 'rm -rf "$work"' EXIT; fi
 first=$work/first/orvatel
 second="$work/second build/one level deeper/orvatel"
-export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_NOHASHDIR=true
 unset SOURCE_DATE_EPOCH
 
 # The files in the copy $1 that match each pattern after it, relative to the
@@ -85,7 +85,6 @@ build_copy() {
   git clone --quiet --shared --no-checkout "$checkout" "$copy"
   git -C "$copy" -c advice.detachedHead=false checkout --quiet "$commit"
   cd "$copy"
-  export CCACHE_BASEDIR=$copy
   for part in "${parts[@]}"; do
     echo "--- $part"
     if [[ $part == web ]]; then
