@@ -74,13 +74,13 @@ std::string ModelCheck::Compare(std::span<const std::byte> sample) {
     differences += "failure code " + std::to_string(run.failure_code) + ", expected " +
                    std::to_string(model_.failure_code) + "\n";
   }
-  const Bytes& output = files["output.wav"].bytes;
+  const Bytes output = files["output.wav"].Contents();
   const Bytes& expected_output = model_.output ? *model_.output : kEarlierOutput;
   if (output != expected_output) {
     differences += std::string(model_.output ? "output: " : "output should be untouched: ") +
                    FirstDifference(output, expected_output) + "\n";
   }
-  if (files["sample.iff"].bytes != sample_bytes) differences += "the sample file changed\n";
+  if (files["sample.iff"].Contents() != sample_bytes) differences += "the sample file changed\n";
   return differences;
 }
 

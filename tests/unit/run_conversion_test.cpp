@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"FormatTextInHeader", Join({ToBytes("FRMT\0\0\0\x10"sv), ToBytes("SAMP"), kFrmt, kData})},
         SampleCase{"FormatTagHighByteIgnored", SampleContainer({Chunk("FRMT", Record(0x0101)), kData})},
         SampleCase{"EmptyDataBody", SampleContainer({kFrmt, Chunk("DATA", {})})},
+        // Sound that is all zeros, which the files in memory keep as a hole.
+        SampleCase{"SilentSound", SampleContainer({kFrmt, Chunk("DATA", Bytes(9))})},
         SampleCase{"BytesAfterData", SampleContainer({kFrmt, kData, Chunk("ANNO", Samples("note")), Samples("\x00")})},
         SampleCase{"DataLengthByteOrder", SampleContainer({kFrmt, ChunkDeclaring("DATA", 0x0001'0000, Samples("ab"))})},
         SampleCase{"DataLengthLies", SampleContainer({kFrmt, ChunkDeclaring("DATA", 1000, Samples("abc"))})},

@@ -50,7 +50,7 @@ TEST(SampleCopyTest, StopsAtTheLimitAndSaysWhetherMoreWasLeft) {
       EXPECT_EQ(copy.cut_short, c.cut_short) << where;
       Bytes expected = head;
       expected.insert(expected.end(), sample.begin() + 10, sample.begin() + 10 + static_cast<std::ptrdiff_t>(c.copied));
-      EXPECT_EQ(files["out.wav"].bytes, expected) << where;
+      EXPECT_EQ(files["out.wav"].Contents(), expected) << where;
       ASSERT_FALSE(heard.empty());
       EXPECT_EQ(heard.back(), c.copied) << where;
     }
