@@ -100,10 +100,11 @@ export async function expectFileChooser(page) {
   };
 }
 
-// Hands files to the page through its "Choose sample files" button.
-export async function chooseFiles(page, paths) {
+// Hands files to the page through its "Choose sample files" button, or a
+// folder through "Choose a folder" (button '#choose-folder').
+export async function chooseFiles(page, paths, button = '#choose-files') {
   const chooser = await expectFileChooser(page);
-  await page.click('#choose-files');
+  await page.click(button);
   await chooser.accept(paths);
 }
 

@@ -154,7 +154,7 @@ describe('into a file chosen with the save picker', () => {
       assert.equal(await file.end, 'closed');
       assertEntries(Buffer.concat(file.chunks));
       assert.equal(await session.page.evaluate(() => window.pickerAsked.suggestedName), 'orvatel-wave-files.zip');
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.equal(await announced(session.page), `Saved the zip file with ${ALL_SAVED} to chosen.zip.`);
       assert.deepEqual(session.errors, []);
     } finally {
@@ -167,7 +167,7 @@ describe('into a file chosen with the save picker', () => {
     try {
       await session.page.evaluate(() => { window.pickerCancels = true; });
       await session.page.click('#download-all');
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.equal(await announced(session.page), 'Download all was cancelled; nothing was saved.');
       assert.deepEqual(file.chunks, []);
     } finally {
@@ -181,7 +181,7 @@ describe('into a file chosen with the save picker', () => {
       changeOnDisk(path.join(session.folder, 'CON.iff'));
       await session.page.click('#download-all');
       assert.equal(await file.end, 'aborted: UnreadableEntryError');
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.match(await announced(session.page), UNREADABLE);
     } finally {
       await session.close();
@@ -206,7 +206,7 @@ describe('as a download, where the browser offers no save picker', () => {
       assert.deepEqual(listed.split('\n').filter(Boolean), ZIP_PATHS);
       // Answered inside the browser: the server never saw the download's address.
       assert.deepEqual(session.server.requests.filter((url) => url.includes('/download/')), []);
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.equal(await announced(session.page),
         `The zip file with ${ALL_SAVED} went to the browser's downloads as orvatel-wave-files.zip.`);
       assert.deepEqual(session.errors, []);
@@ -224,7 +224,7 @@ describe('as a download, where the browser offers no save picker', () => {
       await session.page.click('#download-all');
       assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'canceled');
       assert.ok(!readdirSync(folder).includes('orvatel-wave-files.zip'), readdirSync(folder).join(', '));
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.match(await announced(session.page), UNREADABLE);
     } finally {
       await session.close();
@@ -243,7 +243,7 @@ describe('as a download, where the browser offers no save picker', () => {
       await session.page.click('#download-all');
       assert.equal(await downloads.finished('orvatel-wave-files.zip'), 'completed');
       assertEntries(readFileSync(path.join(folder, 'orvatel-wave-files.zip')));
-      await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled);
+      await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true');
       assert.equal(await announced(session.page),
         `The zip file with ${ALL_SAVED} went to the browser's downloads as orvatel-wave-files.zip.`);
     } finally {

@@ -57,7 +57,7 @@ test('the worker stopped, then the page closed: neither the page nor the downloa
     await cdp.send('ServiceWorker.enable');
     await cdp.send('ServiceWorker.stopAllWorkers');
     assert.equal(await downloads.finished(ZIP, 30_000), 'canceled');
-    await session.page.waitForFunction(() => !document.querySelector('#download-all').disabled, { timeout: 45_000 });
+    await session.page.waitForFunction(() => document.querySelector('#download-all').getAttribute('aria-disabled') !== 'true', { timeout: 45_000 });
     assert.match(await announced(session.page),
       /^The zip file is incomplete: the browser stopped reading it for 30 seconds .*Download all again/);
     assert.equal(await session.page.$$eval('#results .result.done a.download', (links) => links.length), 1);

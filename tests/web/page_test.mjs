@@ -101,6 +101,32 @@ async function downloadEach(page, folder) {
   return hashes;
 }
 
+// Records every text the status area takes, from now on, in window.statusChanges.
+async function watchStatus(page) {
+  await page.evaluate(() => {
+    window.statusChanges = [];
+    new MutationObserver(() => window.statusChanges.push(document.querySelector('#announcer').textContent))
+      .observe(document.querySelector('#announcer'), { childList: true, characterData: true, subtree: true });
+  });
+}
+
+// axe-core's findings of any impact, by the rules of WCAG 2.2 A and AA, its
+// best practices and the enhanced (AAA) contrast, in the colour scheme and at
+// the width given.
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function accessibilityViolations(page, { scheme, width }) {
+  await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+  await page.setViewport({ width, height: 1000 });
+  if (!(await page.evaluate(() => Boolean(window.axe)))) await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const found = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+      rules: { 'color-contrast-enhanced': { enabled: true } },
+    });
+    return found.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  });
+}
+
 // Lets the browser save downloads into folder.
 async function saveDownloadsIn(page, folder) {
   const session = await page.createCDPSession();
@@ -135,6 +161,7 @@ describe('sample files chosen with the picker', () => {
   let session;
   before(async () => {
     session = await openPage(site);
+    await watchStatus(session.page);
   });
   after(async () => session.close());
 
@@ -161,18 +188,20 @@ describe('sample files chosen with the picker', () => {
     assert.deepEqual(session.errors, []);
   });
 
-  test('the screen reader hears each result, and the page passes an accessibility check', async () => {
-    const announced = await session.page.$eval('#announcer', (e) => e.textContent);
-    assert.match(announced, /^ends early\.iff: cannot read/);
-    const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-    await session.page.evaluate(axeSource);
-    const violations = await session.page.evaluate(async () => {
-      const found = await window.axe.run(document);
-      return found.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-        .map((v) => `${v.id}: ${v.help} (${v.nodes.length})`);
-    });
-    assert.deepEqual(violations, []);
+  test('the status says once what became of the batch, and the page passes an accessibility check', async () => {
+    const converted = CASES.filter((name) => consoleRun(name).done).length;
+    const summary = `${CASES.length} files: ${converted} converted, ${CASES.length - converted} not converted.`;
+    assert.equal(await session.page.$eval('#announcer', (e) => e.textContent), summary);
+    // The live region changed once for the whole batch, not once a file.
+    assert.deepEqual(await session.page.evaluate(() => window.statusChanges), [summary]);
+    assert.equal(await session.page.$eval('#announcer', (e) => e.checkVisibility()), true);
+    assert.equal(await session.page.$eval('#empty-state', (e) => e.checkVisibility()), false);
     if (screenshot) await session.page.screenshot({ path: screenshot, fullPage: true });
+    for (const scheme of ['light', 'dark']) {
+      for (const width of [360, 1280]) {
+        assert.deepEqual(await accessibilityViolations(session.page, { scheme, width }), [], `${scheme}, ${width} px`);
+      }
+    }
   });
 
   test('Download all gives a zip of every WAVE file, byte for byte', async () => {
@@ -180,7 +209,10 @@ describe('sample files chosen with the picker', () => {
     await saveDownloadsIn(session.page, folder);
     await withoutSavePicker(session.page);
     await session.page.click('#download-all');
+    // Busy, the button keeps the focus: it is aria-disabled, not disabled.
+    assert.equal(await session.page.evaluate(() => document.activeElement.id), 'download-all');
     const entries = unzipSync(await downloaded(folder, 'orvatel-wave-files.zip'));
+    assert.equal(await session.page.evaluate(() => document.activeElement.id), 'download-all');
     const converted = CASES.filter((name) => consoleRun(name).done);
     assert.deepEqual(Object.keys(entries).sort(), converted.map(waveName).sort());
     for (const name of converted) {
@@ -213,6 +245,55 @@ describe('several files in one drop', () => {
   });
 });
 
+describe('on a phone', () => {
+  test('a batch brings its outcome into view, every control is large enough, and nothing overflows', async () => {
+    const session = await openPage(site);
+    try {
+      await session.page.setViewport({ width: 360, height: 740 });
+      assert.equal(await session.page.$eval('#download-all', (e) => e.checkVisibility()), false,
+        'an empty page invites files instead of showing a button that does nothing');
+      await chooseFiles(session.page, CASES.map((name) => path.join(fixtures, name)));
+      await waitForRows(session.page, CASES.length);
+      const inView = await session.page.evaluate(() => ['#announcer', '#results .result'].some((selector) => {
+        const box = document.querySelector(selector).getBoundingClientRect();
+        return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+      }));
+      assert.ok(inView, 'neither the status nor a row is on the screen');
+      const small = await session.page.evaluate(() => [...document.querySelectorAll('button, a.download, [role="slider"]')]
+        .filter((e) => e.checkVisibility())
+        .map((e) => ({ what: e.textContent.trim() || e.getAttribute('aria-label') || e.className, box: e.getBoundingClientRect() }))
+        .filter(({ box }) => box.width < 44 || box.height < 44)
+        .map(({ what, box }) => `${what}: ${box.width} x ${box.height}`));
+      assert.deepEqual(small, []);
+      for (const width of [320, 360]) {
+        await session.page.setViewport({ width, height: 740 });
+        assert.ok(await session.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
+          `the page is wider than ${width} px`);
+      }
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('what holds no sample file', () => {
+  test('a chosen folder without .iff files says so in the status', async () => {
+    const folder = path.join(scratch, 'no samples');
+    execFileSync('mkdir', ['-p', folder]);
+    writeFileSync(path.join(folder, 'notes.txt'), 'no sound here\n');
+    const session = await openPage(site);
+    try {
+      await chooseFiles(session.page, [folder], '#choose-folder');
+      await session.page.waitForFunction(() => document.querySelector('#announcer').textContent !== '');
+      assert.equal(await session.page.$eval('#announcer', (e) => e.textContent),
+        'No sample files (.iff) found in the chosen folder.');
+      assert.equal(await session.page.$$eval('#results .result', (rows) => rows.length), 0);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
 describe('a large file', () => {
   test('converts at once and exactly, its sound read from the sample file when downloaded', async () => {
     const session = await openPage(site);
@@ -230,8 +311,10 @@ describe('a large file', () => {
       assert.deepEqual(row.outcome, ['Done !']);
       // No sound passes through the worker: the bar goes from nothing to full.
       assert.deepEqual((await session.page.evaluate(() => [...window.seen])).filter((v) => v > 0 && v < 100), []);
-      assert.equal(await session.page.$eval('.result .note', (e) => e.textContent),
-        'Read from the sample file when downloaded: keep it where it is until then.');
+      // Said once, above the list, not in each row.
+      assert.equal(await session.page.$eval('#keep-note', (e) => e.checkVisibility() && e.textContent.replace(/\s+/g, ' ')),
+        'WAVE files are read from their sample files when downloaded: keep the sample files where they are until then.');
+      assert.equal(await session.page.$$eval('.result .note', (notes) => notes.length), 0);
       assert.deepEqual(await downloadEach(session.page, path.join(scratch, 'large')), [consoleRun('large.iff').hash]);
     } finally {
       await session.close();

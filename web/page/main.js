@@ -8,9 +8,18 @@ import { ResultRow } from './result_row.js';
 import { pausePictures, resumePictures } from './waveform.js';
 
 const results = document.querySelector('#results');
+const resultsSection = document.querySelector('#results-section');
 const announcer = document.querySelector('#announcer');
+const emptyState = document.querySelector('#empty-state');
+const keepNote = document.querySelector('#keep-note');
 const downloadAll = document.querySelector('#download-all');
 const dropZone = document.querySelector('#drop-zone');
+
+// What is said when a drop or a chosen folder holds no sample file.
+const NOTHING_FOUND = {
+  drop: 'No sample files (.iff) found in what was dropped.',
+  folder: 'No sample files (.iff) found in the chosen folder.',
+};
 
 const waiting = [];
 const converted = []; // { path, blob } of every WAVE file so far
@@ -18,8 +27,34 @@ let worker = null;
 let current = null;
 let nextId = 1;
 
+// Shows text in the status area, which also tells a screen reader, once.
 function announce(text) {
   announcer.textContent = text;
+}
+
+// The files added at once: when the last is done, the status says what became
+// of them (of one file, its own outcome).
+class Batch {
+  constructor(size) {
+    this.size = size;
+    this.done = 0;
+    this.converted = 0;
+  }
+
+  finished(converted, words) {
+    this.done += 1;
+    if (converted) this.converted += 1;
+    if (this.done < this.size) return;
+    const notConverted = this.size - this.converted;
+    announce(this.size === 1 ? words
+      : `${this.size} files: ${this.converted} converted, ${notConverted} not converted.`);
+  }
+}
+
+// A control that is busy stays focusable: aria-disabled, not disabled.
+function setBusy(button, busy) {
+  if (busy) button.setAttribute('aria-disabled', 'true');
+  else button.removeAttribute('aria-disabled');
 }
 
 function startWorker() {
@@ -44,16 +79,17 @@ function handleMessage(message) {
     job.row.finished(message, message.wave, name);
     if (message.wave) {
       converted.push({ path: waveName(job.path), blob: message.wave });
-      downloadAll.disabled = false;
+      downloadAll.hidden = false;
+      if (message.refersToSample) keepNote.hidden = false;
     }
     const words = [...message.lines, ...(message.failure ? [message.failure.message] : [])];
-    announce(`${job.file.name}: ${words.join(' ')}`);
+    job.batch.finished(Boolean(message.wave), `${job.file.name}: ${words.join(' ')}`);
   } else {
     // The worker failed outside the conversion (out of memory): a fresh one takes the next file.
     worker.terminate();
     startWorker();
     job.row.refused(`Not converted: the browser could not hold this file (${message.message}).`);
-    announce(`${job.file.name}: not converted`);
+    job.batch.finished(false, `${job.file.name}: not converted`);
   }
   convertNext();
 }
@@ -70,28 +106,37 @@ function convertNext() {
   worker.postMessage({ id: current.id, file: current.file, outputName: waveName(current.file.name) });
 }
 
-function add(items) {
+// from: 'drop', 'folder' or 'files', for the words when nothing is wanted.
+function add(items, from) {
   const wanted = items.filter(isWanted);
+  if (wanted.length === 0) {
+    announce(NOTHING_FOUND[from] ?? NOTHING_FOUND.drop);
+    return;
+  }
+  emptyState.hidden = true;
+  const batch = new Batch(wanted.length);
   for (const { file, path } of wanted) {
     const row = new ResultRow(results, path, file.size, announce);
-    waiting.push({ id: nextId++, file, path, row });
+    waiting.push({ id: nextId++, file, path, row, batch });
   }
-  if (wanted.length === 0) announce('No sample files (.iff) found in what was dropped.');
-  else announce(`${wanted.length} ${wanted.length === 1 ? 'file' : 'files'} added.`);
+  // On a small screen the results lie below the fold: the status and the
+  // first new row come into view.
+  resultsSection.scrollIntoView({ block: 'start' });
   convertNext();
 }
 
-function fromPicker(input) {
+function fromPicker(input, from) {
   add([...input.files].map((file) => ({ file, path: file.webkitRelativePath || file.name,
-    fromFolder: Boolean(file.webkitRelativePath) })));
+    fromFolder: Boolean(file.webkitRelativePath) })), from);
   input.value = '';
 }
 
 function wirePickers() {
-  for (const [button, input] of [['#choose-files', '#file-input'], ['#choose-folder', '#folder-input']]) {
+  for (const [button, input, from] of [['#choose-files', '#file-input', 'files'],
+    ['#choose-folder', '#folder-input', 'folder']]) {
     const picker = document.querySelector(input);
     document.querySelector(button).addEventListener('click', () => picker.click());
-    picker.addEventListener('change', () => fromPicker(picker));
+    picker.addEventListener('change', () => fromPicker(picker, from));
   }
 }
 
@@ -107,20 +152,21 @@ function wireDrop() {
   document.addEventListener('drop', async (event) => {
     event.preventDefault();
     dropZone.classList.remove('dragging');
-    add(await droppedFiles(event.dataTransfer));
+    add(await droppedFiles(event.dataTransfer), 'drop');
   });
 }
 
 function wireDownloadAll() {
   downloadAll.addEventListener('click', async () => {
-    downloadAll.disabled = true;
+    if (downloadAll.getAttribute('aria-disabled') === 'true') return;
+    setBusy(downloadAll, true);
     // Cleaned before numbered, so that names which become one are kept apart.
     const paths = uniquePaths(converted.map((entry) => cleanPath(entry.path)));
     const entries = converted.map((entry, index) => ({ path: paths[index], blob: entry.blob, label: entry.path }));
     try {
       await saveZip(entries, 'orvatel-wave-files.zip', announce);
     } finally {
-      downloadAll.disabled = false;
+      setBusy(downloadAll, false);
     }
   });
 }

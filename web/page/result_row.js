@@ -67,10 +67,8 @@ export class ResultRow {
       link.download = waveName;
       this.link = link;
       this.item.append(this.listening(wave, waveName, format), link);
-      if (refersToSample) {
-        this.item.append(element('p', 'note', 'Read from the sample file when downloaded: keep it where it is until then.'));
-        this.checkBeforeDownload(link, wave);
-      }
+      // The note that such files are read when downloaded stands once, above the list.
+      if (refersToSample) this.checkBeforeDownload(link, wave);
     } else {
       this.item.className = 'result failed';
     }
@@ -124,7 +122,6 @@ export class ResultRow {
     URL.revokeObjectURL(this.link.href);
     this.link.remove();
     this.item.querySelector('.listen').remove();
-    this.item.querySelector('.note')?.remove();
     this.item.className = 'result failed';
     this.item.append(element('p', 'outcome lost',
       'This WAVE file can no longer be made: its sample file has changed or gone since it was chosen. ' +
