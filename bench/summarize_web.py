@@ -20,6 +20,10 @@ LAYOUTS = (
 # checksums and configuration for static hosts.
 PAGE_SUFFIXES = {".html", ".js", ".css", ".svg", ".wasm"}
 
+# The compressed copies of the files (web/precompress.mjs): sent in their place,
+# never files of their own.
+COPY_SUFFIXES = {".br", ".gz"}
+
 
 def main() -> int:
     *round_files, site = sys.argv[1:]
@@ -37,19 +41,24 @@ def main() -> int:
               f"| {read_what} ({rounds[0]['read_bytes'] / 2**20:.0f} MiB): {read:.0f} ms | {ratio:.3f} "
               f"| at most {target}: {'met' if ratio <= target else 'missed'} |")
     site = pathlib.Path(site)
-    files = sorted(p for p in site.iterdir() if p.is_file())
+    files = sorted(p for p in site.iterdir() if p.is_file() and p.suffix not in COPY_SUFFIXES)
     page = [p for p in files if p.suffix in PAGE_SUFFIXES]
     print()
     print(f"The page's code, style and pictures: {size_text(page)}: "
           + ", ".join(f"{p.name} {p.stat().st_size / 1024:.0f} KiB" for p in page)
-          + f". With the license texts, sums and host headers, the site holds {size_text(files)}.")
+          + f". With the license texts, sums and host headers, the site holds {size_text(files)}"
+          + ", not counting the files' compressed copies.")
     return 0
 
 
 def size_text(files: list[pathlib.Path]) -> str:
     total = sum(p.stat().st_size for p in files)
     compressed = sum(len(gzip.compress(p.read_bytes(), 9)) for p in files)
-    return f"{total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed)"
+    # What web/serve sends a browser that takes brotli: each file's .br copy
+    # where the build wrote one.
+    sent = sum((p.with_name(p.name + ".br") if p.with_name(p.name + ".br").is_file() else p).stat().st_size
+               for p in files)
+    return f"{total / 1024:.0f} KiB ({compressed / 1024:.0f} KiB gzip-compressed, {sent / 1024:.0f} KiB sent with brotli)"
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 // Puts the page together in one folder of static files: the page's own files,
 // its script with the zip library bundled in, the service worker that answers
 // its zip downloads, the WebAssembly core, the page's headers for common static
-// hosts, the license with the licenses of the npm packages bundled in, and the
-// SHA-256 sums of all of them.
+// hosts, the license with the licenses of the npm packages bundled in, the
+// text files' compressed copies (precompress.mjs), and the SHA-256 sums of all
+// of them, the copies too, since a host serves them as it does the files.
 //   node web/bundle.mjs <folder of the core's build> <site folder>
 import { cp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -10,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
 import { HOST_HEADER_FILES } from './host_headers.mjs';
 import { PAGE_POLICY } from './page_policy.mjs';
+import { writeCompressedCopies } from './precompress.mjs';
 import { writeChecksums } from './site_checksums.mjs';
 import { thirdPartyNotices } from './third_party_notices.mjs';
 
@@ -50,5 +52,6 @@ for (const file of ['orvatel_core.js', 'orvatel_core.wasm']) {
 await cp(path.join(here, '../LICENSE'), path.join(site, 'LICENSE.txt'));
 const bundledFiles = Object.keys(bundled.metafile.inputs).map((input) => path.join(here, input));
 await writeFile(path.join(site, 'THIRD-PARTY-NOTICES.txt'), await thirdPartyNotices(bundledFiles));
+await writeCompressedCopies(site);
 await writeChecksums(site);
 console.log(`page built in ${site}`);

@@ -8,13 +8,15 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import {
-  chmod, copyFile, mkdir, mkdtemp, readdir, readlink, realpath, rm, symlink, truncate, writeFile,
+  chmod, copyFile, mkdir, mkdtemp, readdir, readFile, readlink, realpath, rm, symlink, truncate, utimes,
+  writeFile,
 } from 'node:fs/promises';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 import { LIMITS } from '../../web/serve.mjs';
 
 const SERVE = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
@@ -53,10 +55,11 @@ async function serve(site, { program = SERVE, limits, ...options } = {}) {
   };
 }
 
-// Sends one request as written and reads the whole answer. host null sends no
-// Host header. A server that never answers fails the request after 20 s rather
-// than hanging the run.
-function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}` } = {}) {
+// Sends one request as written, with the headers given, and reads the whole
+// answer: its status, headers and body (as text, and as bytes). host null
+// sends no Host header. A server that never answers fails the request after
+// 20 s rather than hanging the run.
+function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}`, headers = {} } = {}) {
   return new Promise((resolve, reject) => {
     const socket = net.connect(port, '127.0.0.1');
     const chunks = [];
@@ -71,13 +74,15 @@ function ask(port, target, { method = 'GET', host = `127.0.0.1:${port}` } = {}) 
         return;
       }
       const [statusLine, ...lines] = raw.subarray(0, split).toString('latin1').split('\r\n');
-      const headers = Object.fromEntries(lines.map((line) => {
+      const fields = Object.fromEntries(lines.map((line) => {
         const colon = line.indexOf(':');
         return [line.slice(0, colon).toLowerCase(), line.slice(colon + 1).trim()];
       }));
-      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: raw.subarray(split + 4).toString('latin1') });
+      const bytes = raw.subarray(split + 4);
+      resolve({ status: Number(statusLine.split(' ')[1]), headers: fields, body: bytes.toString('latin1'), bytes });
     });
-    const lines = [`${method} ${target} HTTP/1.1`, ...(host === null ? [] : [`Host: ${host}`]), 'Connection: close'];
+    const lines = [`${method} ${target} HTTP/1.1`, ...(host === null ? [] : [`Host: ${host}`]),
+      ...Object.entries(headers).map(([name, value]) => `${name}: ${value}`), 'Connection: close'];
     socket.write(`${lines.join('\r\n')}\r\n\r\n`);
   });
 }
@@ -122,6 +127,9 @@ function connected(port, localAddress) {
 }
 
 const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The bytes a body in each Content-Encoding stands for.
+const DECODE = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, identity: (bytes) => bytes };
 
 // A client that keeps one connection alive, asking HEAD /index.html on it at
 // once and then every `every` ms: answers holds the head of each answer, and
@@ -290,6 +298,236 @@ describe('requests to the server', () => {
   }
 });
 
+describe('compressed copies and revalidation', () => {
+  let site;
+  let server;
+  const JS = 'text/javascript; charset=utf-8';
+  // Text that shrinks well, so that each copy is far shorter than its file.
+  const text = (what) => Array.from({ length: 200 }, (_, i) => `export const ${what}${i} = ${i};\n`).join('');
+  const files = {
+    'page.js': text('page'),
+    'only-gz.css': `body { color: black; }\n${'p { margin: 0; }\n'.repeat(100)}`,
+    'plain.js': text('plain'),
+    'stale.js': text('stale'),
+    'linked.js': text('linked'),
+    'tohidden.js': text('tohidden'),
+    'fifo.js': text('fifo'),
+    'folder.js': text('folder'),
+    '.hidden.js': text('hidden'),
+  };
+  const gzip = (name) => zlib.gzipSync(files[name]);
+  const br = (name) => zlib.brotliCompressSync(files[name]);
+  const past = new Date(Date.now() - 3600_000);
+
+  before(async () => {
+    site = path.join(scratch, 'coded-site');
+    const outside = path.join(scratch, 'coded-outside');
+    await mkdir(site);
+    await mkdir(outside);
+    for (const [name, content] of Object.entries(files)) await writeFile(path.join(site, name), content);
+    for (const name of ['page.js', '.hidden.js']) {
+      await writeFile(path.join(site, `${name}.gz`), gzip(name));
+      await writeFile(path.join(site, `${name}.br`), br(name));
+    }
+    await writeFile(path.join(site, 'only-gz.css.gz'), gzip('only-gz.css'));
+    // A copy of what the file held before it changed: older than the file.
+    await writeFile(path.join(site, 'stale.js.gz'), zlib.gzipSync('export const before = 1;\n'));
+    await utimes(path.join(site, 'stale.js.gz'), past, past);
+    // A copy with no file of its own; a name for a copy; copies that are links
+    // out of the site and to a hidden file in it, a FIFO, a folder.
+    await writeFile(path.join(site, 'ghost.js.gz'), gzip('page.js'));
+    await symlink('page.js.gz', path.join(site, 'alias.js'));
+    await writeFile(path.join(outside, 'secret.gz'), zlib.gzipSync('outside the site\n'));
+    await symlink(path.join(outside, 'secret.gz'), path.join(site, 'linked.js.gz'));
+    await writeFile(path.join(site, '.secret.br'), zlib.brotliCompressSync('hidden\n'));
+    await symlink('.secret.br', path.join(site, 'tohidden.js.br'));
+    execFileSync('mkfifo', [path.join(site, 'fifo.js.gz')]);
+    await mkdir(path.join(site, 'folder.js.gz'));
+    server = await serve(site);
+  });
+  after(async () => {
+    await server?.stop();
+  });
+
+  const get = (target, headers = {}, method = 'GET') => ask(server.port, target, { method, headers });
+  const accepting = (encoding) => (encoding === undefined ? {} : { 'Accept-Encoding': encoding });
+
+  // Each Accept-Encoding and the coding the file goes out in.
+  const CODING_CASES = [
+    { accept: undefined, coding: 'identity' },
+    { accept: 'br', coding: 'br' },
+    { accept: 'gzip', coding: 'gzip' },
+    { accept: 'br, gzip', coding: 'br' },
+    { accept: 'gzip, deflate, br', coding: 'br' },
+    { accept: 'gzip;q=1, br;q=0.5', coding: 'gzip' },
+    { accept: 'br;q=0, gzip', coding: 'gzip' },
+    { accept: 'gzip;q=0, br;q=0', coding: 'identity' },
+    { accept: 'GZIP ; Q=0.3, Br;q=0.2', coding: 'gzip' },
+    { accept: 'x-gzip', coding: 'gzip' },
+    { accept: '*', coding: 'br' },
+    { accept: '*, br;q=0', coding: 'gzip' },
+    { accept: '*;q=0', coding: 'identity' },
+    { accept: 'identity', coding: 'identity' },
+    { accept: 'br;q=0.1, identity', coding: 'identity' },
+    { accept: 'deflate, compress', coding: 'identity' },
+    { accept: 'br;q=2, gzip;q=0.5', coding: 'gzip' },
+    { accept: '', coding: 'identity' },
+    { file: 'only-gz.css', accept: 'br, gzip', coding: 'gzip', type: 'text/css; charset=utf-8' },
+    { file: 'only-gz.css', accept: 'br', coding: 'identity', type: 'text/css; charset=utf-8' },
+  ];
+  for (const { file = 'page.js', accept, coding, type = JS } of CODING_CASES) {
+    test(`/${file} with Accept-Encoding ${JSON.stringify(accept) ?? 'absent'} goes out as ${coding}`, async () => {
+      const answer = await get(`/${file}`, accepting(accept));
+      assert.equal(answer.status, 200, answer.body);
+      assert.equal(answer.headers['content-encoding'], coding === 'identity' ? undefined : coding);
+      assert.equal(answer.headers['content-type'], type);
+      assert.equal(answer.headers.vary, 'Accept-Encoding');
+      assert.equal(answer.headers['content-length'], String(answer.bytes.length));
+      assert.equal(DECODE[coding](answer.bytes).toString(), files[file]);
+      assert.match(answer.headers['content-security-policy'], /(^|; )default-src 'none'(;|$)/);
+      assert.equal(answer.headers['cache-control'], 'no-cache');
+    });
+  }
+
+  test('HEAD announces the length and coding of the copy a GET would send', async () => {
+    const head = await get('/page.js', accepting('br, gzip'), 'HEAD');
+    assert.equal(head.status, 200);
+    assert.equal(head.bytes.length, 0);
+    assert.equal(head.headers['content-encoding'], 'br');
+    assert.equal(head.headers['content-length'], String(br('page.js').length));
+    assert.equal(head.headers.etag, (await get('/page.js', accepting('br'))).headers.etag);
+  });
+
+  test('each coding has its own strong tag, the same on each request', async () => {
+    const tags = [];
+    for (const accept of [undefined, 'gzip', 'br']) {
+      const [first, again] = [await get('/page.js', accepting(accept)), await get('/page.js', accepting(accept))];
+      assert.match(first.headers.etag, /^"[^"]+"$/);
+      assert.equal(again.headers.etag, first.headers.etag);
+      assert.ok(!Number.isNaN(Date.parse(first.headers['last-modified'])), first.headers['last-modified']);
+      tags.push(first.headers.etag);
+    }
+    assert.equal(new Set(tags).size, 3, tags.join(' '));
+  });
+
+  test('a tag changes when the file changes, and not when the same bytes are written again', async () => {
+    const name = path.join(site, 'changing.js');
+    const write = async (content) => {
+      await writeFile(name, content);
+      await writeFile(`${name}.gz`, zlib.gzipSync(content));
+      await writeFile(`${name}.br`, zlib.brotliCompressSync(content));
+    };
+    const tags = async () => Promise.all([undefined, 'gzip', 'br'].map(async (accept) => {
+      const answer = await get('/changing.js', accepting(accept));
+      assert.equal(answer.headers['content-encoding'], accept);
+      return answer.headers.etag;
+    }));
+    await write(text('one'));
+    const before = await tags();
+    await write(text('two'));
+    const changed = await tags();
+    for (const [i, tag] of changed.entries()) assert.notEqual(tag, before[i]);
+    await delay(20);
+    await write(text('two'));
+    assert.deepEqual(await tags(), changed);
+  });
+
+  // Conditional requests for /page.js, given the tags and the time the
+  // answers above carried, and whether each still holds (304).
+  const CONDITIONAL_CASES = [
+    { name: 'its tag', headers: ({ br }) => ({ 'If-None-Match': br }), held: true },
+    { name: 'its tag in a HEAD', method: 'HEAD', headers: ({ br }) => ({ 'If-None-Match': br }), held: true },
+    { name: 'its tag among others', headers: ({ br }) => ({ 'If-None-Match': `"other", ${br}` }), held: true },
+    { name: 'its tag as weak', headers: ({ br }) => ({ 'If-None-Match': `W/${br}` }), held: true },
+    { name: 'any tag', headers: () => ({ 'If-None-Match': '*' }), held: true },
+    { name: 'another tag', headers: () => ({ 'If-None-Match': '"other"' }), held: false },
+    { name: 'the tag of the file as it is', headers: ({ plain }) => ({ 'If-None-Match': plain }), held: false },
+    { name: 'the time it changed', headers: ({ modified }) => ({ 'If-Modified-Since': modified }), held: true },
+    {
+      name: 'a later time',
+      headers: ({ modified }) => ({ 'If-Modified-Since': new Date(Date.parse(modified) + 3600_000).toUTCString() }),
+      held: true,
+    },
+    {
+      name: 'an earlier time',
+      headers: ({ modified }) => ({ 'If-Modified-Since': new Date(Date.parse(modified) - 1000).toUTCString() }),
+      held: false,
+    },
+    { name: 'a time that is none', headers: () => ({ 'If-Modified-Since': 'yesterday-ish' }), held: false },
+    {
+      name: 'another tag with the time it changed',
+      headers: ({ modified }) => ({ 'If-None-Match': '"other"', 'If-Modified-Since': modified }),
+      held: false,
+    },
+  ];
+  for (const { name, method = 'GET', headers, held } of CONDITIONAL_CASES) {
+    test(`a ${method} for the br copy with ${name} is ${held ? 304 : 200}`, async () => {
+      const brAnswer = await get('/page.js', accepting('br'));
+      const known = {
+        br: brAnswer.headers.etag,
+        plain: (await get('/page.js')).headers.etag,
+        modified: brAnswer.headers['last-modified'],
+      };
+      const answer = await get('/page.js', { ...accepting('br'), ...headers(known) }, method);
+      assert.equal(answer.status, held ? 304 : 200);
+      assert.equal(answer.headers.etag, known.br);
+      assert.equal(answer.headers.vary, 'Accept-Encoding');
+      assert.equal(answer.headers['cache-control'], 'no-cache');
+      assert.match(answer.headers['content-security-policy'], /(^|; )default-src 'none'(;|$)/);
+      if (held) {
+        assert.equal(answer.bytes.length, 0);
+        assert.equal(answer.headers['content-length'], undefined);
+        assert.equal(answer.headers['content-encoding'], undefined);
+      } else if (method === 'GET') {
+        assert.equal(zlib.brotliDecompressSync(answer.bytes).toString(), files['page.js']);
+      }
+    });
+  }
+
+  // Copies that must not go out in place of their file: the file goes as it is.
+  const UNSENT_COPIES = [
+    { name: 'older than its file', file: 'stale.js', accept: 'gzip' },
+    { name: 'a link out of the site', file: 'linked.js', accept: 'gzip' },
+    { name: 'a link to a hidden file in the site', file: 'tohidden.js', accept: 'br' },
+    { name: 'a FIFO', file: 'fifo.js', accept: 'gzip' },
+    { name: 'a folder', file: 'folder.js', accept: 'gzip' },
+  ];
+  for (const { name, file, accept } of UNSENT_COPIES) {
+    test(`a copy that is ${name} is not sent: /${file} goes as it is`, async () => {
+      const answer = await get(`/${file}`, accepting(accept));
+      assert.equal(answer.status, 200);
+      assert.equal(answer.headers['content-encoding'], undefined);
+      assert.equal(answer.body, files[file]);
+    });
+  }
+
+  test('a stale copy is sent again once it is no older than its file', async () => {
+    await utimes(path.join(site, 'stale.js.gz'), new Date(), new Date());
+    const answer = await get('/stale.js', accepting('gzip'));
+    assert.equal(answer.headers['content-encoding'], 'gzip');
+    assert.equal(zlib.gunzipSync(answer.bytes).toString(), 'export const before = 1;\n');
+  });
+
+  // Requests that name a copy, or a file that only a copy or a hidden name has.
+  const REFUSED = [
+    { name: 'a gzip copy by its own name', target: '/page.js.gz' },
+    { name: 'a brotli copy by its own name', target: '/page.js.br' },
+    { name: 'the copy of a file that has none', target: '/plain.js.gz' },
+    { name: 'the brotli copy of a file with a gzip one only', target: '/only-gz.css.br' },
+    { name: 'a file that only its copy has', target: '/ghost.js' },
+    { name: 'a link to a copy', target: '/alias.js' },
+    { name: 'a hidden file with copies', target: '/.hidden.js' },
+    { name: 'the copy of a hidden file, as %2e', target: '/%2ehidden.js.gz' },
+    { name: 'a hidden file that a copy links to', target: '/.secret.br' },
+  ];
+  for (const { name, target } of REFUSED) {
+    test(`${name}: ${target} is 404 to a browser that takes either coding`, async () => {
+      const answer = await get(target, accepting('br, gzip'));
+      assert.equal(answer.status, 404, answer.body);
+    });
+  }
+});
+
 describe('a file the server cannot read', () => {
   test('is refused, and the server answers the next request', async (t) => {
     const site = path.join(scratch, 'locked-site');
@@ -304,8 +542,8 @@ describe('a file the server cannot read', () => {
     // folder nobody cannot enter.
     let asNobody = {};
     if (asRoot) {
-      // The server with the module it imports.
-      for (const file of ['serve.mjs', 'page_policy.mjs']) {
+      // The server with the modules it imports.
+      for (const file of ['serve.mjs', 'page_policy.mjs', 'precompress.mjs']) {
         await copyFile(path.join(path.dirname(SERVE), file), path.join(scratch, file));
         await chmod(path.join(scratch, file), 0o644);
       }
@@ -509,5 +747,92 @@ describe('clients that hold on to the server', () => {
     assert.ok(closed, `still open after ${client.answers.length} answers`);
     assert.ok(client.answers.length >= 2, 'closed before it was kept alive at all');
     assert.match(client.answers.at(-1), /\r\nConnection: close\r\n/i);
+  });
+});
+
+// Asks for each of targets in turn on one connection kept alive, as a browser
+// does, with the headers headersFor(target) gives; resolves to each answer's
+// status, headers, body and the bytes its head took on the wire.
+function askInTurn(port, targets, headersFor) {
+  return new Promise((resolve, reject) => {
+    const socket = net.connect(port, '127.0.0.1');
+    const answers = [];
+    let received = Buffer.alloc(0);
+    const next = () => {
+      const lines = [`GET ${targets[answers.length]} HTTP/1.1`, `Host: 127.0.0.1:${port}`,
+        ...Object.entries(headersFor(targets[answers.length])).map(([name, value]) => `${name}: ${value}`)];
+      socket.write(`${lines.join('\r\n')}\r\n\r\n`);
+    };
+    socket.setTimeout(20_000, () => socket.destroy(new Error(`no answer to ${targets[answers.length]}`)));
+    socket.on('error', reject);
+    socket.on('close', () => reject(new Error(`closed after ${answers.length} answers`)));
+    socket.on('data', (chunk) => {
+      received = Buffer.concat([received, chunk]);
+      for (let split = received.indexOf('\r\n\r\n'); split >= 0; split = received.indexOf('\r\n\r\n')) {
+        const [statusLine, ...lines] = received.subarray(0, split).toString('latin1').split('\r\n');
+        const headers = Object.fromEntries(lines.map((line) => {
+          const colon = line.indexOf(':');
+          return [line.slice(0, colon).toLowerCase(), line.slice(colon + 1).trim()];
+        }));
+        const status = Number(statusLine.split(' ')[1]);
+        const length = status === 304 ? 0 : Number(headers['content-length']);
+        if (received.length < split + 4 + length) return;
+        answers.push({ status, headers, headBytes: split + 4, body: received.subarray(split + 4, split + 4 + length) });
+        received = received.subarray(split + 4 + length);
+        if (answers.length === targets.length) {
+          socket.removeAllListeners('close');
+          socket.destroy();
+          resolve(answers);
+          return;
+        }
+        next();
+      }
+    });
+    next();
+  });
+}
+
+// The wire's targets for the built page: a first visit in at most 80 KiB of
+// bodies, a second one, revalidating each file, in at most 5 KiB of answers
+// with no body at all. What the page loads is every file of the site a browser
+// can load (its page, scripts, style, picture and WebAssembly), the service
+// worker that Download all registers too.
+describe('the built page on the wire', () => {
+  const site = process.env.ORVATEL_SITE;
+  const skip = site === undefined && 'ORVATEL_SITE is not set: build the page (web/build) and set it to build-web/site';
+  const LOADED = new Set(['.html', '.js', '.css', '.svg', '.wasm']);
+
+  test('a first visit takes at most 80 KiB, a second one at most 5 KiB, all 304', { skip }, async (t) => {
+    const names = (await readdir(site)).filter((name) => LOADED.has(path.extname(name))).sort();
+    for (const name of ['index.html', 'app.js', 'style.css', 'orvatel.svg', 'worker.js', 'page_files.js',
+      'orvatel_core.js', 'orvatel_core.wasm']) {
+      assert.ok(names.includes(name), `${name} is not in ${site}: ${names.join(' ')}`);
+    }
+    const targets = names.map((name) => (name === 'index.html' ? '/' : `/${name}`));
+    const server = await serve(site);
+    t.after(() => server.stop());
+    const accept = { 'Accept-Encoding': 'br, gzip' };
+
+    const first = await askInTurn(server.port, targets, () => accept);
+    const sizes = [];
+    for (const [i, { status, headers, body }] of first.entries()) {
+      assert.equal(status, 200, targets[i]);
+      const decoded = DECODE[headers['content-encoding'] ?? 'identity'](body);
+      assert.deepEqual(decoded, await readFile(path.join(site, names[i])), names[i]);
+      sizes.push(`${names[i]} ${body.length} (${headers['content-encoding'] ?? 'identity'})`);
+    }
+    const firstBodies = first.reduce((sum, { body }) => sum + body.length, 0);
+    t.diagnostic(`first visit: ${firstBodies} bytes of bodies: ${sizes.join(', ')}`);
+    assert.ok(firstBodies <= 80 * 1024, `${firstBodies} bytes: ${sizes.join(', ')}`);
+
+    const tags = new Map(first.map(({ headers }, i) => [targets[i], headers.etag]));
+    const second = await askInTurn(server.port, targets, (target) => ({ ...accept, 'If-None-Match': tags.get(target) }));
+    for (const [i, { status, body }] of second.entries()) {
+      assert.equal(status, 304, targets[i]);
+      assert.equal(body.length, 0, targets[i]);
+    }
+    const secondBytes = second.reduce((sum, { headBytes, body }) => sum + headBytes + body.length, 0);
+    t.diagnostic(`second visit: ${secondBytes} bytes of answers for ${targets.length} files`);
+    assert.ok(secondBytes <= 5 * 1024, `${secondBytes} bytes`);
   });
 });
