@@ -111,8 +111,10 @@ async function waitForClock(page, selector, atLeast, timeout = 15_000) {
 
 describe('sounds in the page', () => {
   const SQUARES = [8, 16, 24, 32].map((bits) => `square ${bits} bits.iff`);
+  // One tone as it is, of an odd length with its pad byte, and with a chunk after it.
+  const TONES = ['tone.iff', 'tone of odd length.iff', 'tone then a chunk.iff'];
   const CHOSEN = ['chime.iff', 'beats.iff', '64 bits.iff', '40 channels.iff', 'no sound.iff', ...SQUARES,
-    'one channel silent.iff', 'six channels.iff', 'data first.iff'];
+    'one channel silent.iff', 'six channels.iff', ...TONES, 'data first.iff'];
   let session;
   let chime;
   let beats;
@@ -177,6 +179,18 @@ describe('sounds in the page', () => {
       assert.equal(runs.length, 1, `column ${x}`);
       assert.ok(Math.abs(runs[0][0] - quarter) <= 1 && Math.abs(runs[0][1] - 3 * quarter) <= 1,
         `column ${x}: ${runs[0]}`);
+    }
+  });
+
+  test('a picture and its peak are of the sound the header declares: no pad byte, no chunk after it', async () => {
+    for (const name of TONES) {
+      const selector = await waitForPicture(session.page, name);
+      // 100 of 128 at 8 bits; a byte 0 past the sound would read as full scale.
+      assert.equal(await session.page.$eval(`${selector} .caption`, (e) => e.textContent), 'Peak -2.1 dBFS', name);
+      const { height, columns } = await paintedRuns(session.page, selector);
+      for (const [x, runs] of columns.entries()) {
+        assert.ok(runs.length > 0 && runs[0][0] > 0 && runs.at(-1)[1] < height - 1, `${name}: column ${x}: ${runs}`);
+      }
     }
   });
 

@@ -2,11 +2,13 @@
 // a folder:  orvatel_web_fixtures FOLDER
 // Besides the small cases, "large.iff" holds 96 MiB of sample bytes, enough for
 // the page to report progress many times while it converts; the sounds whose
-// pictures the page must draw exactly are square waves at full scale and silence.
+// pictures the page must draw exactly are square waves at full scale and silence;
+// the tones peak below it, at 100 of 128 (-2.1 dBFS).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,17 @@ Bytes Beats() {
   return sound;
 }
 
+// A minute of 8-bit sound at 8000 Hz and `extra` frames more: a 250 Hz sine of
+// amplitude 100, from 28 to 228.
+Bytes Tone(std::size_t extra = 0) {
+  Bytes sound;
+  for (std::size_t frame = 0; frame < 480000 + extra; ++frame) {
+    const double level = std::sin(2.0 * std::numbers::pi * static_cast<double>(frame % 32) / 32.0);
+    sound.push_back(std::byte(static_cast<std::uint8_t>(std::lround(128.0 + 100.0 * level))));
+  }
+  return sound;
+}
+
 struct Fixture {
   std::string name;
   Bytes bytes;
@@ -83,7 +96,9 @@ std::vector<Fixture> Fixtures() {
 
 // Sounds to draw and to play: mono square waves whose second half is silent;
 // stereo and six channels with only some channels loud; ten seconds of beats;
-// formats a browser need not play; and no sound at all.
+// formats a browser need not play; no sound at all; and a tone three ways: as
+// it is, of an odd length with the pad byte that evens its chunk, and with a
+// chunk after its data (whose length's zero bytes would read as full scale).
 std::vector<Fixture> Sounds() {
   std::vector<Fixture> sounds;
   for (const std::uint16_t bits : std::initializer_list<std::uint16_t>{8, 16, 24, 32}) {
@@ -102,6 +117,12 @@ std::vector<Fixture> Sounds() {
   sounds.push_back({"64 bits.iff", PcmSampleFile(wide, SquareWave(wide, 800, 8, 1, 800))});
   sounds.push_back({"40 channels.iff", PcmSampleFile(many, SquareWave(many, 800, 8, 1, 800))});
   sounds.push_back({"no sound.iff", PcmSampleFile(beats, {})});
+  sounds.push_back({"tone.iff", PcmSampleFile(beats, Tone())});
+  sounds.push_back({"tone of odd length.iff",
+                    SampleContainer({Chunk("FRMT", beats.ToBytes()), Chunk("DATA", Tone(1)), Bytes{std::byte{0}}})});
+  sounds.push_back({"tone then a chunk.iff",
+                    SampleContainer({Chunk("FRMT", beats.ToBytes()), Chunk("DATA", Tone()),
+                                     Chunk("NOTE", ToBytes("made by hand"))})});
   return sounds;
 }
 

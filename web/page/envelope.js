@@ -2,7 +2,11 @@
 // pixel column, per lane (one per channel up to two, one lane of all channels
 // mixed beyond), from the PCM bytes of a WAVE file as its format record gives
 // them: 8-bit unsigned, or 16-, 24- or 32-bit signed, little-endian, each
-// sample in whole bytes.
+// sample in whole bytes. The sound is as long as the header's data length says
+// (or the bytes the file holds, if fewer): a WAVE file here holds everything
+// after the sample's data chunk header, so an odd length's pad byte and any
+// chunk after the data follow the sound, and a pad byte 0 would read as full
+// scale at 8 bits.
 
 // The WAVE file's own bytes before the sound, which it reads from the sample.
 export const WAVE_HEADER_SIZE = 44;
@@ -14,8 +18,18 @@ export const SKETCH_BYTES = 2 << 20;
 // The sound read whole is read in steps of this size, decoded between reads.
 const STEP_BYTES = 1 << 20;
 
-// How the bytes of a sound lie, or null where the picture cannot be drawn.
-export function sampleLayout({ channels, bitsPerSample, sampleBytes }) {
+// Where the header's data length lies in it, little-endian.
+const DATA_LENGTH_OFFSET = 40;
+
+// The data length the header declares, from its WAVE_HEADER_SIZE bytes.
+export function declaredDataLength(header) {
+  return new DataView(header.buffer, header.byteOffset, header.byteLength).getUint32(DATA_LENGTH_OFFSET, true);
+}
+
+// How the bytes of a sound lie, or null where the picture cannot be drawn: of
+// the format's sampleBytes (all the file holds after the header), the first
+// dataLength, the header's, once it is known.
+export function sampleLayout({ channels, bitsPerSample, sampleBytes }, dataLength = sampleBytes) {
   const bytesPerSample = Math.ceil(bitsPerSample / 8);
   if (channels < 1 || bytesPerSample < 1 || bytesPerSample > 4) return null;
   const frameBytes = channels * bytesPerSample;
@@ -23,7 +37,7 @@ export function sampleLayout({ channels, bitsPerSample, sampleBytes }) {
     channels,
     bytesPerSample,
     frameBytes,
-    frames: Math.floor(sampleBytes / frameBytes),
+    frames: Math.floor(Math.min(sampleBytes, dataLength) / frameBytes),
     lanes: channels <= 2 ? channels : 1,
   };
 }
@@ -31,9 +45,10 @@ export function sampleLayout({ channels, bitsPerSample, sampleBytes }) {
 // The spans of the sound to read, { frame, frames }, and whether they make a
 // sketch. A sketch reads one slice in the middle of each column, or of fewer
 // columns evenly spaced where frames are so large that a frame for each would
-// pass SKETCH_BYTES.
+// pass its bytes: SKETCH_BYTES with the header, read first for the data length.
 export function readingPlan(layout, columns) {
   const { frames, frameBytes } = layout;
+  const sketchBytes = SKETCH_BYTES - WAVE_HEADER_SIZE;
   if (frames * frameBytes <= EXACT_LIMIT) {
     const stepFrames = Math.max(1, Math.floor(STEP_BYTES / frameBytes));
     const spans = [];
@@ -42,8 +57,8 @@ export function readingPlan(layout, columns) {
     }
     return { sketch: false, spans };
   }
-  const slices = Math.max(1, Math.min(columns, Math.floor(SKETCH_BYTES / frameBytes)));
-  const sliceFrames = Math.max(1, Math.floor(SKETCH_BYTES / slices / frameBytes));
+  const slices = Math.max(1, Math.min(columns, Math.floor(sketchBytes / frameBytes)));
+  const sliceFrames = Math.max(1, Math.floor(sketchBytes / slices / frameBytes));
   const spans = [];
   for (let slice = 0; slice < slices; slice += 1) {
     const middle = Math.floor(((slice + 0.5) * frames) / slices);

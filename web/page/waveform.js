@@ -3,7 +3,7 @@
 // sound is read from the WAVE file's Blob in steps, away from the conversion,
 // which runs in its worker; pictures are drawn one at a time.
 import { element } from './element.js';
-import { Envelope, WAVE_HEADER_SIZE, readingPlan, sampleLayout } from './envelope.js';
+import { Envelope, WAVE_HEADER_SIZE, declaredDataLength, readingPlan, sampleLayout } from './envelope.js';
 import { durationOf, durationText, peakText } from './format_text.js';
 
 // Slices of a sketch read at once: a read costs about the same whatever its size.
@@ -84,6 +84,21 @@ export class Waveform {
   async draw() {
     const columns = Math.round(this.canvas.clientWidth * devicePixelRatio);
     if (!this.picture.isConnected || columns === 0) return;
+    let header;
+    try {
+      await converterIdle;
+      header = new Uint8Array(await this.wave.slice(0, WAVE_HEADER_SIZE).arrayBuffer());
+    } catch {
+      this.onUnreadable();
+      return;
+    }
+    // From here on the picture, its cursor and a click on it cover the sound
+    // the header declares.
+    this.layout = sampleLayout(this.format, declaredDataLength(header));
+    if (this.layout.frames === 0) {
+      this.describe('No sound to draw.');
+      return;
+    }
     const plan = readingPlan(this.layout, columns);
     const envelope = new Envelope(this.layout, columns);
     try {
@@ -151,7 +166,7 @@ export class Waveform {
 
   // seconds: where the sound plays; null hides the cursor. The frame that plays
   // is the one drawn there, also where the header declares less sound than the
-  // file holds and the browser stops short of the end.
+  // file holds.
   showCursor(seconds) {
     this.cursor.hidden = seconds === null || !this.layout?.frames;
     if (this.cursor.hidden) return;
