@@ -93,6 +93,10 @@ async function countReads(page, largerThan = 0) {
   await page.reload({ waitUntil: 'load' });
 }
 
+// What a screen reader hears of a row's picture: its slider's description.
+const heard = (page, selector) => page.$eval(`${selector} canvas.wave`,
+  (c) => document.getElementById(c.getAttribute('aria-describedby')).textContent);
+
 const pressed = (page, selector) => page.$eval(`${selector} button.play`, (b) => b.getAttribute('aria-pressed'));
 const waitForPressed = (page, selector, state) => page.waitForFunction(
   (wanted, value) => document.querySelector(`${wanted} button.play`).getAttribute('aria-pressed') === value,
@@ -136,8 +140,7 @@ describe('sounds in the page', () => {
     await waitForPicture(page, 'data first.iff');
     // Its sound, 1600 bytes, was read only now.
     assert.ok(await page.evaluate(() => window.read) - readBefore >= 1600);
-    assert.equal(await page.$eval(`${chime} canvas.wave`, (c) => c.getAttribute('aria-label')),
-      'Waveform of chime.wav: peak -5.6 dBFS, 1.50 s');
+    assert.equal(await heard(page, chime), 'Waveform of chime.wav: peak -5.6 dBFS, 1.50 s');
     assert.equal(await page.$eval(`${chime} .caption`, (e) => e.textContent), 'Peak -5.6 dBFS');
   });
 
@@ -154,7 +157,7 @@ describe('sounds in the page', () => {
           assert.ok(Math.abs(runs[0][0] - (height - 1) / 2) <= 0.5, `${name}: column ${x} at row ${runs[0][0]}`);
         }
       }
-      assert.equal(await session.page.$eval(`${selector} canvas.wave`, (c) => c.getAttribute('aria-label')),
+      assert.equal(await heard(session.page, selector),
         `Waveform of ${name.replace('.iff', '.wav')}: peak 0.0 dBFS, 1.00 s`);
     }
   });
@@ -276,27 +279,202 @@ describe('sounds in the page', () => {
     await waitForPressed(page, beats, 'false');
   });
 
-  test('a format the browser cannot play says so in plain words', async () => {
+  // The tone lasts a minute: an arrow moves it by 5 s, a page by a tenth, 6 s.
+  const TONE_SECONDS = 60;
+  const TONE_KEYS = {
+    ArrowRight: (at) => at + 5, ArrowUp: (at) => at + 5, ArrowLeft: (at) => at - 5, ArrowDown: (at) => at - 5,
+    PageUp: (at) => at + 6, PageDown: (at) => at - 6, Home: () => 0, End: () => TONE_SECONDS,
+  };
+
+  // Records, for each key pressed in the page and each pointer event on the
+  // row's picture, the element's position just before the page's own handlers
+  // ran and just after, in the same task, with what the slider then says.
+  async function recordMoves(page, selector) {
+    await page.evaluate((row) => {
+      window.moves = [];
+      if (window.recording === row) return;
+      window.recording = row;
+      let before = null;
+      const position = () => document.querySelector(`${row} audio`)?.currentTime ?? null;
+      const record = (event) => {
+        const slider = document.querySelector(`${row} canvas.wave`);
+        const audio = document.querySelector(`${row} audio`);
+        window.moves.push({
+          type: event.type, key: event.key, before, after: position(), playing: Boolean(audio && !audio.paused),
+          text: slider.getAttribute('aria-valuetext'), now: Number(slider.getAttribute('aria-valuenow')),
+          cursor: parseFloat(document.querySelector(`${row} .cursor`).style.left),
+        });
+      };
+      for (const type of ['keydown', 'pointerdown', 'pointermove']) {
+        window.addEventListener(type, () => { before = position(); }, true);
+        window.addEventListener(type, record);
+      }
+    }, selector);
+  }
+  const lastMove = (page) => page.evaluate(() => window.moves.at(-1));
+
+  // The move's position as the slider says it ("0:21.0 of 1:00.0") and draws
+  // it, and the element's, agree.
+  function assertShown(move, what) {
+    const [at, of] = move.text.split(' of ');
+    assert.equal(of, '1:00.0', what);
+    assert.ok(Math.abs(clockSeconds(at) - move.after) < 0.1, `${what}: ${move.text} at ${move.after} s`);
+    assert.ok(Math.abs(move.now - move.after) < 0.1, `${what}: aria-valuenow ${move.now} at ${move.after} s`);
+    assert.ok(Math.abs(move.cursor - (100 * move.after) / TONE_SECONDS) < 0.2,
+      `${what}: the cursor at ${move.cursor} %`);
+  }
+
+  test('the picture is a slider: Tab from play reaches it, and its keys move the sound, playing or paused',
+    async () => {
+      const { page } = session;
+      const tone = await waitForPicture(page, 'tone.iff');
+      const focused = () => page.evaluate(() => ({
+        role: document.activeElement.getAttribute('role'), name: document.activeElement.getAttribute('aria-label'),
+      }));
+      await page.focus(`${tone} button.play`);
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await focused(), { role: 'slider', name: 'Position in tone.wav' });
+      assert.deepEqual(await page.$eval(`${tone} canvas.wave`, (c) => [c.getAttribute('aria-valuemin'),
+        c.getAttribute('aria-valuemax'), c.getAttribute('aria-valuetext'), c.getAttribute('aria-disabled')]),
+      ['0', '60', '0:00.0 of 1:00.0', null]);
+
+      // Not yet heard: a key moves where it starts, and starts nothing.
+      await page.keyboard.press('ArrowRight');
+      assert.equal(await page.$(`${tone} audio`), null, 'a key started the sound');
+      assert.equal(await page.$eval(`${tone} canvas.wave`, (c) => c.getAttribute('aria-valuetext')),
+        '0:05.0 of 1:00.0');
+      assert.equal(await elapsed(page, tone), '0:05.0 / 1:00.0');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((row) => {
+        const audio = document.querySelector(`${row} audio`);
+        return audio && !audio.paused && audio.currentTime > 0;
+      }, { timeout: 10_000, polling: 'raf' }, tone);
+      const started = await page.$eval(`${tone} audio`, (a) => a.currentTime);
+      assert.ok(started >= 5, `played from ${started} s`);
+
+      await recordMoves(page, tone);
+      const press = async (key, playing) => {
+        await page.keyboard.press(key);
+        const move = await lastMove(page);
+        const want = Math.min(TONE_SECONDS, Math.max(0, TONE_KEYS[key](move.before)));
+        const what = `${key} from ${move.before} s, ${playing ? 'playing' : 'paused'}`;
+        assert.equal(move.key, key);
+        assert.ok(Math.abs(move.after - want) < 0.05, `${what}: at ${move.after} s, not ${want}`);
+        assertShown(move, what);
+        return move;
+      };
+      await page.keyboard.press('Tab');
+      assert.equal((await focused()).role, 'slider');
+      const PLAYING = ['ArrowRight', 'ArrowRight', 'PageUp', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'PageDown', 'Home'];
+      for (const key of PLAYING) {
+        assert.ok((await press(key, true)).playing, `${key} stopped the sound`);
+      }
+      const toPlayButton = async (key) => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        await page.keyboard.press(key);
+        await page.keyboard.press('Tab');
+      };
+      await toPlayButton('Space');
+      await waitForPressed(page, tone, 'false');
+      for (const key of ['End', 'Home', 'ArrowRight', 'PageUp', 'ArrowLeft', 'ArrowDown', 'PageDown', 'ArrowUp']) {
+        assert.equal((await press(key, false)).playing, false, `${key} started the sound`);
+      }
+      // Played from there, End goes to the very end, and the sound ends.
+      await toPlayButton('Enter');
+      await waitForPressed(page, tone, 'true');
+      await press('End', true);
+      await page.waitForFunction(
+        () => document.querySelector('#announcer').textContent === 'tone.wav played to the end', { timeout: 10_000 });
+      assert.equal(await page.$eval(`${tone} audio`, (a) => a.currentTime), TONE_SECONDS);
+    });
+
+  test('a pointer pressed and dragged on the picture seeks, also once it has left the picture', async () => {
     const { page } = session;
+    const tone = await waitForPicture(page, 'tone.iff');
+    // Heard, then paused: a pointer that seeks starts nothing.
+    await page.click(`${tone} button.play`);
+    await waitForPressed(page, tone, 'true');
+    await page.click(`${tone} button.play`);
+    await waitForPressed(page, tone, 'false');
+    await recordMoves(page, tone);
+    const box = await (await page.$(`${tone} canvas.wave`)).boundingBox();
+    const y = box.y + box.height / 2;
+    const at = (fraction) => box.x + box.width * fraction;
+    const STEPS = [
+      { act: () => page.mouse.move(at(0.2), y), type: 'pointermove', seconds: null },
+      { act: () => page.mouse.down(), type: 'pointerdown', seconds: 12 },
+      { act: () => page.mouse.move(at(0.5), y), type: 'pointermove', seconds: 30 },
+      { act: () => page.mouse.move(at(1) + 40, y + 60), type: 'pointermove', seconds: 60 },
+      { act: () => page.mouse.move(at(0) - 40, y), type: 'pointermove', seconds: 0 },
+      { act: () => page.mouse.move(at(0.8), y), type: 'pointermove', seconds: 48 },
+      { act: () => page.mouse.up(), type: 'pointerup', seconds: null },
+      { act: () => page.mouse.move(at(0.3), y), type: 'pointermove', seconds: null },
+    ];
+    let position = await page.$eval(`${tone} audio`, (a) => a.currentTime);
+    for (const [index, { act, type, seconds }] of STEPS.entries()) {
+      const recorded = await page.evaluate(() => window.moves.length);
+      await act();
+      const move = await lastMove(page);
+      const what = `step ${index}, ${type}`;
+      if (seconds === null) {
+        // Not pressed: the pointer passes over and nothing moves.
+        assert.equal(await page.$eval(`${tone} audio`, (a) => a.currentTime), position, what);
+        continue;
+      }
+      assert.ok(await page.evaluate(() => window.moves.length) > recorded, `${what}: no event`);
+      assert.equal(move.type, type, what);
+      // A pixel of the picture is a tenth of a second or so.
+      assert.ok(Math.abs(move.after - seconds) < 0.25, `${what}: at ${move.after} s, not ${seconds}`);
+      assert.equal(move.playing, false, `${what}: the sound started`);
+      assertShown(move, what);
+      position = move.after;
+    }
+  });
+
+  test('a format the browser cannot play says so in plain words; its slider stays, at rest', async () => {
+    const { page } = session;
+    // Its slider as a screen reader and the keys find it: the state and value.
+    const slider = (selector) => page.$eval(`${selector} canvas.wave`, (c) => ({
+      disabled: c.getAttribute('aria-disabled'), text: c.getAttribute('aria-valuetext'), focusable: c.tabIndex === 0,
+    }));
+    // A click and keys on it, which would move a sound that plays.
+    const tryToMove = async (selector) => {
+      await page.click(`${selector} canvas.wave`);
+      await page.focus(`${selector} canvas.wave`);
+      for (const key of ['End', 'ArrowRight', 'PageUp']) await page.keyboard.press(key);
+    };
     const CASES = [
       { name: '64 bits.iff', words: 'This browser cannot play WAVE files of 1 channel, 8000 Hz, 64 bits per sample.',
-        picture: 'No picture: this page draws sound of 1 to 32 bits per sample only.' },
+        picture: 'No picture: this page draws sound of 1 to 32 bits per sample only.', movableBefore: false },
       { name: '40 channels.iff', words: 'This browser cannot play WAVE files of 40 channels, 8000 Hz, 16 bits per sample.',
-        picture: 'Peak 0.0 dBFS' },
+        picture: 'Peak 0.0 dBFS', movableBefore: true },
     ];
-    for (const { name, words, picture } of CASES) {
+    for (const { name, words, picture, movableBefore } of CASES) {
       const selector = await rowOf(page, name);
+      assert.equal((await slider(selector)).disabled, movableBefore ? null : 'true', name);
       await page.click(`${selector} button.play`);
       await page.waitForSelector(`${selector} .elapsed.cannot`, { timeout: 10_000 });
       assert.equal(await elapsed(page, selector), words, name);
       assert.equal(await announced(page), `${name.replace('.iff', '.wav')}: ${words}`);
       assert.ok(await page.$eval(`${selector} button.play`, (b) => b.disabled), name);
       assert.equal(await page.$eval(`${selector} .caption`, (e) => e.textContent), picture, name);
+      await tryToMove(selector);
+      assert.deepEqual(await slider(selector), { disabled: 'true', text: '0:00.0 of 0:00.1', focusable: true }, name);
+      assert.equal(await elapsed(page, selector), words, name);
+      assert.equal(await page.$(`${selector} audio`), null, name);
     }
     // No sound at all is known before anything is pressed.
     const empty = await rowOf(page, 'no sound.iff');
     assert.equal(await elapsed(page, empty), 'This WAVE file holds no sound.');
     assert.ok(await page.$eval(`${empty} button.play`, (b) => b.disabled));
+    await tryToMove(empty);
+    assert.deepEqual(await slider(empty), { disabled: 'true', text: '0:00.0 of 0:00.0', focusable: true });
+    assert.equal(await elapsed(page, empty), 'This WAVE file holds no sound.');
     assert.deepEqual(session.errors, []);
   });
 
@@ -354,7 +532,7 @@ describe('a sound of 3.9 GiB', () => {
       assert.ok(read > 0 && read <= 2 * MiB && sliced <= 2 * MiB, `${sliced} bytes sliced off, ${read} read`);
       assert.match(await page.$eval(`${large} .caption`, (e) => e.textContent),
         /^Sketch from \d+ parts of the sound: silent in those parts$/);
-      assert.match(await page.$eval(`${large} canvas.wave`, (e) => e.getAttribute('aria-label')),
+      assert.match(await heard(page, large),
         /^Sketch of the waveform of nearly 4 GiB\.wav from \d+ parts of the sound: silent in those parts, 395 min /);
 
       const playing = await memoryGrowthDuring(browser, async () => {

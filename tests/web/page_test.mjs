@@ -552,9 +552,11 @@ describe('the page on its own', () => {
       await session.page.keyboard.press('Tab');
       const reached = await session.page.evaluate(() => document.activeElement.textContent);
       assert.equal(reached, 'Download all (zip)');
-      for (const name of ['Play chime.wav', 'Download chime.wav']) {
+      // The picture is a slider between the row's play button and its link.
+      for (const name of ['Play chime.wav', 'Position in chime.wav', 'Download chime.wav']) {
         await session.page.keyboard.press('Tab');
-        assert.equal(await session.page.evaluate(() => document.activeElement.textContent), name);
+        assert.equal(await session.page.evaluate(
+          () => document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent), name);
       }
     } finally {
       await session.close();

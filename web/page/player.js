@@ -1,7 +1,8 @@
 // The play control of a row: a toggle button and the time played. Its <audio>
 // element is made when the person first asks for the sound, plays the WAVE
 // file's Blob as the browser streams it, and goes again when the sound stops;
-// one row plays at a time.
+// one row plays at a time. A row not yet heard can be moved to where it is to
+// start.
 import { element } from './element.js';
 import { clockText, durationOf, formatText } from './format_text.js';
 
@@ -11,8 +12,9 @@ export class Player {
   // announce(text): tells a screen reader. onPosition(seconds): where the
   // sound is, or null when it stops. onFailed(): the browser gave up on the
   // sound; the row finds out why and calls cannotPlay() or drops the player.
-  constructor({ wave, name, format, announce, onPosition, onFailed }) {
-    Object.assign(this, { wave, name, format, announce, onPosition, onFailed });
+  // onCannotPlay(): the sound will not play here.
+  constructor({ wave, name, format, announce, onPosition, onFailed, onCannotPlay }) {
+    Object.assign(this, { wave, name, format, announce, onPosition, onFailed, onCannotPlay });
     // As the format record gives it, until the browser tells how long it plays:
     // no longer than the data length the header declares.
     this.duration = durationOf(format);
@@ -52,13 +54,27 @@ export class Player {
 
   // Moves to `seconds` in; a row not yet heard starts playing there.
   seek(seconds) {
-    if (!this.audio) {
-      this.play(seconds);
-    } else if (Number.isFinite(this.audio.duration)) {
+    if (!this.audio) this.play(seconds);
+    else this.moveTo(seconds);
+  }
+
+  // Moves to `seconds` in, playing or not, and starts nothing: a row not yet
+  // heard starts there when it is played.
+  moveTo(seconds) {
+    if (this.button.disabled) return;
+    if (this.audio && Number.isFinite(this.audio.duration)) {
       this.audio.currentTime = Math.min(seconds, this.audio.duration);
     } else {
       this.startAt = seconds;
     }
+    this.showPosition();
+  }
+
+  // Where the sound stands, in seconds: where it plays or was paused, or where
+  // it is to start.
+  get position() {
+    if (this.startAt !== undefined) return this.startAt;
+    return this.audio ? this.audio.currentTime : 0;
   }
 
   load() {
@@ -96,8 +112,8 @@ export class Player {
   }
 
   showPosition() {
-    this.showTime(this.audio.currentTime);
-    this.onPosition(this.audio.currentTime);
+    this.showTime(this.position);
+    this.onPosition(this.position);
   }
 
   showTime(seconds) {
@@ -105,18 +121,22 @@ export class Player {
     if (this.elapsed.textContent !== text) this.elapsed.textContent = text;
   }
 
-  // Ends the sound and lets the browser drop what it holds of it.
+  // Ends the sound and lets the browser drop what it holds of it; a row moved
+  // but not heard goes back to its start too.
   stop() {
     if (playing === this) playing = null;
-    if (!this.audio) return;
-    this.listening.abort();
-    const audio = this.audio;
-    this.audio = null;
-    audio.pause();
-    URL.revokeObjectURL(audio.src);
-    audio.removeAttribute('src');
-    audio.load();
-    audio.remove();
+    if (!this.audio && this.startAt === undefined) return;
+    this.startAt = undefined;
+    if (this.audio) {
+      this.listening.abort();
+      const audio = this.audio;
+      this.audio = null;
+      audio.pause();
+      URL.revokeObjectURL(audio.src);
+      audio.removeAttribute('src');
+      audio.load();
+      audio.remove();
+    }
     this.button.setAttribute('aria-pressed', 'false');
     this.showTime(0);
     this.onPosition(null);
@@ -135,6 +155,7 @@ export class Player {
     this.button.disabled = true;
     this.elapsed.textContent = text;
     this.elapsed.classList.add('cannot');
+    this.onCannotPlay();
     return text;
   }
 }

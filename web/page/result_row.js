@@ -80,12 +80,15 @@ export class ResultRow {
     const waveform = new Waveform({
       wave, name, format,
       onSeek: (seconds) => this.player.seek(seconds),
+      onMove: (seconds) => this.player.moveTo(seconds),
+      position: () => this.player.position,
       onUnreadable: () => this.lost(),
     });
     this.player = new Player({
       wave, name, format,
       announce: this.announce,
       onPosition: (seconds) => waveform.showCursor(seconds),
+      onCannotPlay: () => waveform.disable(),
       onFailed: async () => {
         if (await readable(wave)) this.announce(`${name}: ${this.player.cannotPlay()}`);
         else this.lost();

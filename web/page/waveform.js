@@ -1,15 +1,22 @@
 // The picture of a row's sound: its envelope drawn on a canvas once the row
-// comes into view, a cursor where it plays, and a click that seeks there. The
-// sound is read from the WAVE file's Blob in steps, away from the conversion,
-// which runs in its worker; pictures are drawn one at a time.
+// comes into view, and a cursor where it plays. The canvas is the row's
+// position slider, in seconds: the keys move it, and a pointer pressed or
+// dragged on it seeks there. The sound is read from the WAVE file's Blob in
+// steps, away from the conversion, which runs in its worker; pictures are drawn
+// one at a time.
 import { element } from './element.js';
 import { Envelope, WAVE_HEADER_SIZE, declaredDataLength, readingPlan, sampleLayout } from './envelope.js';
-import { durationOf, durationText, peakText } from './format_text.js';
+import { clockText, durationOf, durationText, peakText } from './format_text.js';
 
 // Slices of a sketch read at once: a read costs about the same whatever its size.
 const READS_IN_FLIGHT = 4;
 // Between lanes, in CSS pixels.
 const LANE_GAP = 4;
+// An arrow key's step, in seconds; a sound shorter than ten steps moves by a tenth.
+const ARROW_STEP = 5;
+
+// Each picture's words for a screen reader lie in an element of its own id.
+let described = 0;
 
 const darkScheme = matchMedia('(prefers-color-scheme: dark)');
 
@@ -43,42 +50,111 @@ const observer = new IntersectionObserver((entries) => {
 }, { rootMargin: '200px 0px' });
 
 export class Waveform {
-  // onSeek(seconds): a click on the picture; onUnreadable(): the sound could not be read.
-  constructor({ wave, name, format, onSeek, onUnreadable }) {
-    this.wave = wave;
-    this.name = name;
-    this.format = format;
-    this.onUnreadable = onUnreadable;
+  // onSeek(seconds): the pointer on the picture, which starts a row not yet
+  // heard, as a click on it always has; onMove(seconds): a key, which moves the
+  // sound without starting it; position(): where the sound stands, in seconds;
+  // onUnreadable(): the sound could not be read.
+  constructor({ wave, name, format, onSeek, onMove, position, onUnreadable }) {
+    Object.assign(this, { wave, name, format, onSeek, onMove, position, onUnreadable });
     this.picture = element('div', 'waveform');
     this.canvas = element('canvas', 'wave');
-    this.canvas.setAttribute('role', 'img');
+    this.canvas.tabIndex = 0;
+    this.canvas.setAttribute('role', 'slider');
+    this.canvas.setAttribute('aria-label', `Position in ${name}`);
+    this.canvas.setAttribute('aria-valuemin', '0');
+    this.description = element('span', 'unseen');
+    described += 1;
+    this.description.id = `waveform-words-${described}`;
+    this.canvas.setAttribute('aria-describedby', this.description.id);
     this.cursor = element('div', 'cursor');
     this.cursor.hidden = true;
-    this.picture.append(this.canvas, this.cursor);
-    // Visible; the canvas's text alternative says the same to a screen reader.
+    this.picture.append(this.canvas, this.cursor, this.description);
+    // Visible; the slider's description says the same to a screen reader.
     this.caption = element('span', 'caption');
     this.caption.setAttribute('aria-hidden', 'true');
-    this.layout = sampleLayout(format);
+    this.refused = false;
+    this.measure(sampleLayout(format));
+    this.canvas.addEventListener('keydown', (event) => this.key(event));
     if (!this.layout) {
       this.describe('No picture: this page draws sound of 1 to 32 bits per sample only.');
     } else if (this.layout.frames === 0) {
       this.describe('No sound to draw.');
     } else {
       this.describe('Not drawn yet.');
-      this.canvas.addEventListener('click', (event) => {
-        if (!(format.sampleRate > 0)) return;
-        const fraction = Math.min(1, Math.max(0, event.offsetX / this.canvas.clientWidth));
-        onSeek((fraction * this.layout.frames) / format.sampleRate);
+      this.canvas.addEventListener('pointerdown', (event) => {
+        if (event.button !== 0 || !this.movable) return;
+        this.canvas.setPointerCapture(event.pointerId);
+        this.point(event);
+      });
+      this.canvas.addEventListener('pointermove', (event) => {
+        if (this.canvas.hasPointerCapture(event.pointerId)) this.point(event);
       });
       waiting.set(this.picture, this);
       observer.observe(this.picture);
     }
   }
 
-  // What the picture shows, in words: seen beneath it, and heard in its place.
+  // The sound's frames as drawn, and so the slider's length: those the file
+  // holds until its header is read, then those the header declares. Sound
+  // that cannot be drawn has no position to move to; its slider gives the
+  // format's length.
+  measure(layout) {
+    this.layout = layout;
+    const { sampleRate } = this.format;
+    this.drawable = Boolean(layout?.frames) && sampleRate > 0;
+    this.length = this.drawable ? layout.frames / sampleRate : durationOf(this.format) ?? 0;
+    this.canvas.setAttribute('aria-valuemax', String(Math.round(this.length * 1000) / 1000));
+    this.showValue(this.shown ?? 0);
+    if (this.movable) this.canvas.removeAttribute('aria-disabled');
+    else this.canvas.setAttribute('aria-disabled', 'true');
+  }
+
+  // Whether the position can move: a sound to draw, which the browser has not refused.
+  get movable() {
+    return this.drawable && !this.refused;
+  }
+
+  // The browser cannot play the sound: the slider stays, at rest.
+  disable() {
+    this.refused = true;
+    this.measure(this.layout);
+  }
+
+  // Arrows by a step (Up and Right forward), Page Up and Page Down by a tenth,
+  // Home and End to the ends. At rest, the slider's keys do nothing, and
+  // scroll nothing either.
+  key(event) {
+    if (event.altKey || event.ctrlKey || event.metaKey) return;
+    const tenth = this.length / 10;
+    const step = this.length < 10 * ARROW_STEP ? tenth : ARROW_STEP;
+    const at = this.position();
+    let to;
+    switch (event.key) {
+      case 'ArrowRight': case 'ArrowUp': to = at + step; break;
+      case 'ArrowLeft': case 'ArrowDown': to = at - step; break;
+      case 'PageUp': to = at + tenth; break;
+      case 'PageDown': to = at - tenth; break;
+      case 'Home': to = 0; break;
+      case 'End': to = this.length; break;
+      default: return;
+    }
+    event.preventDefault();
+    if (this.movable) this.onMove(Math.min(this.length, Math.max(0, to)));
+  }
+
+  // Seeks to where the pointer is across the picture, also once it has left it
+  // while pressed.
+  point(event) {
+    if (!this.movable) return;
+    const { left, width } = this.canvas.getBoundingClientRect();
+    const fraction = Math.min(1, Math.max(0, (event.clientX - left) / width));
+    this.onSeek(fraction * this.length);
+  }
+
+  // What the picture shows, in words: seen beneath it, and heard as the slider's description.
   describe(seen, heard = `Waveform of ${this.name}: ${seen}`) {
     this.caption.textContent = seen;
-    this.canvas.setAttribute('aria-label', heard);
+    this.description.textContent = heard;
   }
 
   async draw() {
@@ -92,9 +168,7 @@ export class Waveform {
       this.onUnreadable();
       return;
     }
-    // From here on the picture, its cursor and a click on it cover the sound
-    // the header declares.
-    this.layout = sampleLayout(this.format, declaredDataLength(header));
+    this.measure(sampleLayout(this.format, declaredDataLength(header)));
     if (this.layout.frames === 0) {
       this.describe('No sound to draw.');
       return;
@@ -164,13 +238,22 @@ export class Waveform {
     }
   }
 
-  // seconds: where the sound plays; null hides the cursor. The frame that plays
-  // is the one drawn there, also where the header declares less sound than the
-  // file holds.
+  // seconds: where the sound stands; null hides the cursor, the sound at rest
+  // at its start. The frame that plays is the one drawn there, also where the
+  // header declares less sound than the file holds.
   showCursor(seconds) {
-    this.cursor.hidden = seconds === null || !this.layout?.frames;
-    if (this.cursor.hidden) return;
-    const fraction = Math.min(1, (seconds * this.format.sampleRate) / this.layout.frames);
-    this.cursor.style.left = `${fraction * 100}%`;
+    this.cursor.hidden = seconds === null || !this.drawable;
+    if (!this.cursor.hidden) this.cursor.style.left = `${Math.min(1, seconds / this.length) * 100}%`;
+    this.showValue(seconds ?? 0);
+  }
+
+  // The slider's value, in the clock's words: "0:01.2 of 0:10.0".
+  showValue(seconds) {
+    this.shown = seconds;
+    const at = Math.min(this.length, seconds);
+    const text = `${clockText(at)} of ${clockText(this.length)}`;
+    if (this.canvas.getAttribute('aria-valuetext') === text) return;
+    this.canvas.setAttribute('aria-valuetext', text);
+    this.canvas.setAttribute('aria-valuenow', String(Math.floor(at * 10) / 10));
   }
 }
