@@ -14,5 +14,6 @@ native=$(preset_build_folder native) site=$(preset_build_folder web)/site
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 ORVATEL_SITE=$site ORVATEL_PROGRAM=$native/orvatel \
   ORVATEL_WEB_FIXTURES=$native/tests/web/orvatel_web_fixtures ORVATEL_WEB_SCREENSHOT=$site/../page.png \
+  ORVATEL_WEB_PHONE_SCREENSHOT=$site/../page-phone.png \
   ORVATEL_WEB_PLAYING_SCREENSHOTS=$site/.. \
   node --test --test-timeout=300000 tests/web/*_test.mjs

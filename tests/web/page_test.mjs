@@ -27,6 +27,7 @@ import { sparseSample, writeFixtures } from './sample_files.mjs';
 const site = path.resolve(process.env.ORVATEL_SITE ?? 'build-web/site');
 const program = path.resolve(process.env.ORVATEL_PROGRAM ?? 'build/orvatel');
 const screenshot = process.env.ORVATEL_WEB_SCREENSHOT;
+const phoneScreenshot = process.env.ORVATEL_WEB_PHONE_SCREENSHOT;
 const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const example = path.join(repository, 'examples/chime.iff');
 
@@ -259,6 +260,7 @@ describe('on a phone', () => {
         return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
       }));
       assert.ok(inView, 'neither the status nor a row is on the screen');
+      if (phoneScreenshot) await session.page.screenshot({ path: phoneScreenshot });
       const small = await session.page.evaluate(() => [...document.querySelectorAll('button, a.download, [role="slider"]')]
         .filter((e) => e.checkVisibility())
         .map((e) => ({ what: e.textContent.trim() || e.getAttribute('aria-label') || e.className, box: e.getBoundingClientRect() }))
