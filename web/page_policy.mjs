@@ -1,8 +1,9 @@
 // What the page may load and ask for: its own files only, its WebAssembly, its
-// workers (a blob: worker is one the page starts so that the worker takes the
-// page's own policy), and the sound of its own WAVE files. Nothing else
-// anywhere: no request elsewhere, no frame, no form. The page carries it in a <meta> element, which governs the page
-// itself on any host; a service worker takes its policy from headers alone.
+// app manifest, its workers (a blob: worker is one the page starts so that the
+// worker takes the page's own policy), and the sound of its own WAVE files.
+// Nothing else anywhere: no request elsewhere, no frame, no form. The page
+// carries it in a <meta> element, which governs the page itself on any host; a
+// service worker takes its policy from headers alone.
 export const PAGE_POLICY = [
   "default-src 'none'",
   "script-src 'self' 'wasm-unsafe-eval'",
@@ -11,6 +12,7 @@ export const PAGE_POLICY = [
   "media-src blob:",
   "style-src 'self'",
   "img-src 'self'",
+  "manifest-src 'self'",
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');

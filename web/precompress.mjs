@@ -9,7 +9,7 @@ import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
 // The kinds of file that shrink: text, and WebAssembly, whose code does too.
-export const COMPRESSED_TYPES = ['.html', '.js', '.css', '.svg', '.txt', '.json', '.wasm'];
+export const COMPRESSED_TYPES = ['.html', '.js', '.css', '.svg', '.txt', '.json', '.webmanifest', '.wasm'];
 
 // Each coding a copy is made in, best first, as Accept-Encoding names it, and
 // the suffix its copy adds to the file's name.

@@ -5,9 +5,9 @@
 // worker, it is gathered into a Blob. Entries are stored as they are (sound data
 // does not shrink), with Zip64 records once sizes or offsets pass 4 GiB.
 import { makeZip } from 'client-zip';
+import { activeServiceWorker } from './service_worker_client.js';
 import { withZip64Count } from './zip64_count.js';
 
-const SERVICE_WORKER = new URL('./download_service_worker.js', import.meta.url);
 const WORKER_WAIT = 10_000; // for the service worker to start, and to take the download
 const DOWNLOAD_WAIT = 30_000; // for the browser to start reading the download
 const PULL_WAIT = 30_000; // for the browser to ask for the next part of it
@@ -149,39 +149,6 @@ async function saveToChosenFile(entries, fileName, announce) {
 
 // --- As a download answered by the page's service worker ---
 
-let registering = null;
-
-// The active service worker, or null where there is none (no secure context,
-// registration refused, or it does not start in time).
-function downloadWorker() {
-  if (!window.isSecureContext || !navigator.serviceWorker) return Promise.resolve(null);
-  registering ??= navigator.serviceWorker.register(SERVICE_WORKER)
-    .then((registration) => withTimeout(activated(registration), WORKER_WAIT))
-    .catch(() => null);
-  return registering.then((worker) => {
-    if (!worker) registering = null; // the next try registers again
-    return worker;
-  });
-}
-
-function activated(registration) {
-  if (registration.active?.state === 'activated') return registration.active;
-  const worker = registration.installing ?? registration.waiting ?? registration.active;
-  if (!worker) return null;
-  return new Promise((resolve) => {
-    const check = () => {
-      if (worker.state === 'activated') resolve(worker);
-      else if (worker.state === 'redundant') resolve(null);
-    };
-    worker.addEventListener('statechange', check);
-    check();
-  });
-}
-
-function withTimeout(promise, ms) {
-  return Promise.race([promise, new Promise((resolve) => setTimeout(() => resolve(null), ms))]);
-}
-
 // Waits for the first message of the given type on port, or null after ms.
 function nextMessage(port, type, ms) {
   return new Promise((resolve) => {
@@ -203,7 +170,7 @@ function nextMessage(port, type, ms) {
 // download was cancelled in the browser, or null when no service worker can
 // answer here (nothing has been read then).
 async function downloadThroughServiceWorker(entries, fileName, announce) {
-  const worker = await downloadWorker();
+  const worker = await activeServiceWorker(WORKER_WAIT);
   if (!worker) return null;
   const { port1: port, port2 } = new MessageChannel();
   // The worker fails the download as soon as it hears that the page is gone,
@@ -221,7 +188,7 @@ async function downloadThroughServiceWorker(entries, fileName, announce) {
     }
     const firstPull = nextMessage(port, 'pull', DOWNLOAD_WAIT);
     const link = document.createElement('a');
-    link.href = new URL(`download/${id}`, SERVICE_WORKER).href;
+    link.href = new URL(`download/${id}`, worker.scriptURL).href;
     link.hidden = true;
     document.body.append(link);
     link.click();

@@ -1,10 +1,12 @@
 // The page: files come in by the pickers or a drop, a worker converts them one
 // after another, and each gets a row with its outcome.
 import { droppedFiles, isWanted } from './dropped_files.js';
+import { takeLaunchedFiles } from './launched_files.js';
 import { downloadAll as saveZip } from './download_all.js';
 import { cleanPath, uniquePaths, waveName } from './names.js';
 import { pagePolicyWorker } from './page_policy_worker.js';
 import { ResultRow } from './result_row.js';
+import { activeServiceWorker } from './service_worker_client.js';
 import { pausePictures, resumePictures } from './waveform.js';
 
 const results = document.querySelector('#results');
@@ -14,12 +16,16 @@ const emptyState = document.querySelector('#empty-state');
 const keepNote = document.querySelector('#keep-note');
 const downloadAll = document.querySelector('#download-all');
 const dropZone = document.querySelector('#drop-zone');
+const offlineNote = document.querySelector('#offline-note');
 
 // What is said when a drop or a chosen folder holds no sample file.
 const NOTHING_FOUND = {
   drop: 'No sample files (.iff) found in what was dropped.',
   folder: 'No sample files (.iff) found in the chosen folder.',
 };
+
+// How long the service worker may take to keep the page's files.
+const OFFLINE_WAIT = 300_000;
 
 const waiting = [];
 const converted = []; // { path, blob } of every WAVE file so far
@@ -171,7 +177,18 @@ function wireDownloadAll() {
   });
 }
 
+// Once the page has loaded, its service worker keeps its files, where one can
+// run; the page says it works offline only once they are kept.
+function offerOffline() {
+  activeServiceWorker(OFFLINE_WAIT).then((worker) => {
+    offlineNote.hidden = !worker;
+  });
+}
+
 startWorker();
 wirePickers();
 wireDrop();
 wireDownloadAll();
+takeLaunchedFiles(add);
+if (document.readyState === 'complete') offerOffline();
+else window.addEventListener('load', offerOffline, { once: true });

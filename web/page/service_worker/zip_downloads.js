@@ -1,8 +1,7 @@
-// The page's service worker. It answers one kind of request only: the download
-// of a zip that the page is writing, at a random address that the page has just
-// announced and that works once; the bytes come from the page chunk by chunk as
-// the browser saves them. Every other request goes to the network as if this
-// worker were not here.
+// The service worker's part in "Download all": the download of a zip that the
+// page is writing, at a random address that the page has just announced and
+// that works once; the bytes come from the page chunk by chunk as the browser
+// saves them.
 const ADDRESS = 'download/';
 const UNCLAIMED_FOR = 60_000; // an address not asked for within a minute is forgotten
 const ANSWER_WAIT = 20_000; // a page that leaves a pull unanswered this long is taken as gone
@@ -13,37 +12,27 @@ const ID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/;
 // its port is closed and its stream holds nothing more.
 const downloads = new Map();
 
-// This worker's policy comes only from the headers its script was served with.
-// Served without them it would run with no policy at all, so it stops before
-// it handles anything: its registration fails, and the page saves its zip
-// another way. The page's policy forbids compiling strings, which is how its
-// presence shows.
-function underPolicy() {
-  try {
-    new Function('');
-    return false;
-  } catch {
-    return true;
-  }
-}
-if (!underPolicy()) throw new Error('served without the page\'s Content-Security-Policy');
+// Whether a download is running: a new version of the worker waits for its end.
+export const downloadsRunning = () => downloads.size > 0;
 
-self.addEventListener('message', (event) => {
-  const { data, ports } = event;
-  // The page also sends "keep-alive" while a download runs, which needs no answer:
-  // the message alone keeps this worker from being stopped as idle.
+// Takes a message that announces a zip download; ended() is called once the
+// download is over, however it ends. The page also sends "keep-alive" while a
+// download runs, which needs no answer: the message alone keeps this worker
+// from being stopped as idle.
+export function tookZipDownload({ data, ports }, ended) {
   if (data?.type !== 'zip-download' || !ID.test(data.id) || ports.length !== 1 || downloads.has(data.id)) return;
-  const download = new Download(data.id, data.name, ports[0]);
+  const download = new Download(data.id, data.name, ports[0], ended);
   downloads.set(data.id, download);
   download.port.postMessage({ type: 'ready' });
-});
+}
 
-self.addEventListener('fetch', (event) => {
+// Answers the request where it is for an announced download; true where it was.
+export function answeredZipDownload(event) {
   const base = new URL(ADDRESS, self.registration.scope);
   const url = new URL(event.request.url);
-  if (event.request.method !== 'GET' || url.origin !== base.origin || !url.pathname.startsWith(base.pathname)) return;
+  if (event.request.method !== 'GET' || url.origin !== base.origin || !url.pathname.startsWith(base.pathname)) return false;
   const download = downloads.get(url.pathname.slice(base.pathname.length));
-  if (!download || download.claimed) return;
+  if (!download || download.claimed) return false;
   event.respondWith(new Response(download.bytes(), {
     headers: {
       'Content-Type': 'application/zip',
@@ -53,7 +42,8 @@ self.addEventListener('fetch', (event) => {
       'Cache-Control': 'no-store',
     },
   }));
-});
+  return true;
+}
 
 // "attachment" with the name in plain letters, digits and a few signs only.
 function attachment(name) {
@@ -66,10 +56,11 @@ function attachment(name) {
 // sends one when it goes away), and then the stream fails, so that the browser
 // marks the download failed instead of waiting for bytes that will never come.
 class Download {
-  constructor(id, name, port) {
+  constructor(id, name, port, ended) {
     this.id = id;
     this.name = name;
     this.port = port;
+    this.ended = ended;
     this.claimed = false;
     this.controller = null;
     this.answered = null; // settles the pull that waits for the page
@@ -134,5 +125,6 @@ class Download {
     this.settle();
     this.port.onmessage = null;
     this.port.close();
+    this.ended();
   }
 }
