@@ -283,10 +283,13 @@ export async function startServer(root, port = 0, limits = {}) {
     if (typeof found === 'number') return refuse(response, found);
     const tag = found.tag === null ? {} : { ETag: found.tag };
     const modified = { 'Last-Modified': new Date(found.modified).toUTCString() };
-    // A 304 carries what a cache updates its copy's headers with: the tag, or
-    // the time where there is none.
+    // A 304 carries only what a cache updates its copy's headers with: the tag,
+    // or the time where there is none, and how to keep it. The page's own
+    // headers are the same for every answer, so the copy holds them already.
     if (stillHeld(request.headers, found)) {
-      response.writeHead(304, { ...HEADERS, ...(found.tag === null ? modified : tag), Vary: 'Accept-Encoding' });
+      response.writeHead(304, {
+        'Cache-Control': HEADERS['Cache-Control'], ...(found.tag === null ? modified : tag), Vary: 'Accept-Encoding',
+      });
       response.end();
       return found.handle.close();
     }

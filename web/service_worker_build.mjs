@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
 import { HOST_HEADER_FILES } from './host_headers.mjs';
 import { isCompressedCopy } from './precompress.mjs';
-import { checksumLines, fileSums, sha256, siteFiles } from './site_checksums.mjs';
+import { CHECKSUMS, checksumLines, fileSums, sha256, siteFiles } from './site_checksums.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -17,8 +17,8 @@ export const SERVICE_WORKER = 'service_worker.js';
 // compressed copies (the browser keeps what a file decodes to), the files for
 // hosts, the sums, the worker itself, and the PNG icons, which only installing
 // the app asks for, and that needs the host.
-const keptOffline = (name) => !isCompressedCopy(name) && !Object.hasOwn(HOST_HEADER_FILES, name) &&
-  name !== SERVICE_WORKER && !name.endsWith('.png');
+export const keptOffline = (name) => !isCompressedCopy(name) && !Object.hasOwn(HOST_HEADER_FILES, name) &&
+  name !== CHECKSUMS && name !== SERVICE_WORKER && !name.endsWith('.png');
 
 // Writes the service worker into site, for the files there now.
 export async function writeServiceWorker(site) {
@@ -28,8 +28,12 @@ export async function writeServiceWorker(site) {
     entryPoints: [path.join(here, 'page/service_worker/service_worker.js')],
     outfile: path.join(site, SERVICE_WORKER),
     bundle: true,
-    format: 'iife',
-    minify: true,
+    // A classic script: the entry exports nothing, so no module syntax is left,
+    // and its top-level names stay in the worker's global scope, unshortened,
+    // for a look into it from the browser's tools (its downloads, say).
+    format: 'esm',
+    minifySyntax: true,
+    minifyWhitespace: true,
     target: 'es2022',
     logLevel: 'warning',
     define: {

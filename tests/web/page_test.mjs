@@ -197,7 +197,6 @@ describe('sample files chosen with the picker', () => {
     assert.deepEqual(await session.page.evaluate(() => window.statusChanges), [summary]);
     assert.equal(await session.page.$eval('#announcer', (e) => e.checkVisibility()), true);
     assert.equal(await session.page.$eval('#empty-state', (e) => e.checkVisibility()), false);
-    if (screenshot) await session.page.screenshot({ path: screenshot, fullPage: true });
     for (const scheme of ['light', 'dark']) {
       for (const width of [360, 1280]) {
         assert.deepEqual(await accessibilityViolations(session.page, { scheme, width }), [], `${scheme}, ${width} px`);
@@ -244,6 +243,24 @@ describe('several files in one drop', () => {
       await session.close();
     }
   });
+});
+
+// The picture of the page for the documentation, six rows of a batch below
+// the status that sums them up.
+test('the picture of the page: six rows and their summary', { skip: !screenshot && 'no picture asked for' }, async () => {
+  const session = await openPage(site);
+  try {
+    const six = ['chime.iff', 'format first.iff', 'data first.iff', 'with a name chunk.iff', 'not a sample.iff',
+      'empty.iff'];
+    await chooseFiles(session.page, six.map((name) => path.join(fixtures, name)));
+    await waitForRows(session.page, six.length);
+    assert.equal(await session.page.$eval('#announcer', (e) => e.textContent),
+      '6 files: 4 converted, 2 not converted.');
+    await session.page.evaluate(() => window.scrollTo(0, 0));
+    await session.page.screenshot({ path: screenshot, fullPage: true });
+  } finally {
+    await session.close();
+  }
 });
 
 describe('on a phone', () => {
@@ -510,10 +527,12 @@ describe('the page on its own', () => {
       assert.deepEqual(links.map((link) => new URL(link).pathname), ['/LICENSE.txt', '/THIRD-PARTY-NOTICES.txt']);
       const shown = [];
       for (const link of links) {
+        // What the browser shows, wherever it had it from: the host (200), or
+        // its own copy (304), as the service worker has fetched it to keep it.
         const response = await session.page.goto(link);
-        assert.equal(response.status(), 200, link);
-        assert.match(response.headers()['content-type'], /^text\/plain/, link);
-        shown.push(await response.text());
+        assert.ok([200, 304].includes(response.status()), `${link}: ${response.status()}`);
+        assert.equal(await session.page.evaluate(() => document.contentType), 'text/plain', link);
+        shown.push(await session.page.$eval('pre', (text) => text.textContent));
       }
       const [license, notices] = shown;
       assert.equal(license, readFileSync(path.join(repository, 'LICENSE'), 'utf8'));

@@ -89,7 +89,7 @@ describe('the built site\'s copies', () => {
 
   test('every file the page loads has both copies, and SHA256SUMS lists every file, the copies too', { skip }, async () => {
     const files = await filesBelow(site);
-    for (const name of files.filter((file) => /\.(html|js|css|svg|wasm)$/.test(file))) {
+    for (const name of files.filter((file) => /\.(html|js|css|svg|webmanifest|wasm)$/.test(file))) {
       const original = await readFile(path.join(site, name));
       for (const suffix of ['.br', '.gz']) {
         assert.ok(files.includes(name + suffix), `${name + suffix} is missing`);

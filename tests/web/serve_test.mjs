@@ -18,6 +18,7 @@ import { after, before, describe, test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { LIMITS } from '../../web/serve.mjs';
+import { keptOffline, SERVICE_WORKER } from '../../web/service_worker_build.mjs';
 
 const SERVE = fileURLToPath(new URL('../../web/serve.mjs', import.meta.url));
 const GiB = 2 ** 30;
@@ -473,13 +474,15 @@ describe('compressed copies and revalidation', () => {
       assert.equal(answer.headers.etag, known.br);
       assert.equal(answer.headers.vary, 'Accept-Encoding');
       assert.equal(answer.headers['cache-control'], 'no-cache');
-      assert.match(answer.headers['content-security-policy'], /(^|; )default-src 'none'(;|$)/);
       if (held) {
+        // The browser's copy keeps the page's headers; a 304 need not repeat them.
+        assert.equal(answer.headers['content-security-policy'], undefined);
         assert.equal(answer.bytes.length, 0);
         assert.equal(answer.headers['content-length'], undefined);
         assert.equal(answer.headers['content-encoding'], undefined);
-      } else if (method === 'GET') {
-        assert.equal(zlib.brotliDecompressSync(answer.bytes).toString(), files['page.js']);
+      } else {
+        assert.match(answer.headers['content-security-policy'], /(^|; )default-src 'none'(;|$)/);
+        if (method === 'GET') assert.equal(zlib.brotliDecompressSync(answer.bytes).toString(), files['page.js']);
       }
     });
   }
@@ -794,18 +797,18 @@ function askInTurn(port, targets, headersFor) {
 
 // The wire's targets for the built page: a first visit in at most 80 KiB of
 // bodies, a second one, revalidating each file, in at most 5 KiB of answers
-// with no body at all. What the page loads is every file of the site a browser
-// can load (its page, scripts, style, picture and WebAssembly), the service
-// worker that Download all registers too.
+// with no body at all. What a visit loads is every file that the page's
+// service worker keeps (the page, its scripts, style, picture, WebAssembly,
+// manifest and the texts its footer links to), and the worker itself; the PNG
+// icons are asked for only when the page is installed.
 describe('the built page on the wire', () => {
   const site = process.env.ORVATEL_SITE;
   const skip = site === undefined && 'ORVATEL_SITE is not set: build the page (web/build) and set it to build-web/site';
-  const LOADED = new Set(['.html', '.js', '.css', '.svg', '.wasm']);
 
   test('a first visit takes at most 80 KiB, a second one at most 5 KiB, all 304', { skip }, async (t) => {
-    const names = (await readdir(site)).filter((name) => LOADED.has(path.extname(name))).sort();
+    const names = (await readdir(site)).filter((name) => keptOffline(name) || name === SERVICE_WORKER).sort();
     for (const name of ['index.html', 'app.js', 'style.css', 'orvatel.svg', 'worker.js', 'page_files.js',
-      'orvatel_core.js', 'orvatel_core.wasm']) {
+      'orvatel_core.js', 'orvatel_core.wasm', 'manifest.webmanifest', SERVICE_WORKER]) {
       assert.ok(names.includes(name), `${name} is not in ${site}: ${names.join(' ')}`);
     }
     const targets = names.map((name) => (name === 'index.html' ? '/' : `/${name}`));
