@@ -84,9 +84,11 @@ describe('kept by its service worker', () => {
     }
   });
 
-  // The copy's style.css with one byte changed, its worker, copies and sums
-  // made anew as a build makes them.
-  async function rebuiltWithOneByteChanged(root) {
+  // The next visit, in a new tab, to the site at root rebuilt with one byte
+  // of its style.css changed, its worker, copies and sums made anew as a build
+  // makes them, and served again where it was: { server, visit, style }.
+  async function visitRebuilt(session, root) {
+    await session.server.close();
     const style = path.join(root, 'style.css');
     const bytes = readFileSync(style);
     const at = bytes.indexOf('#f3f5f7');
@@ -94,29 +96,39 @@ describe('kept by its service worker', () => {
     bytes[at + 6] = '8'.charCodeAt(0);
     writeFileSync(style, bytes);
     await sealSite(root);
-    return bytes.toString();
+    const server = await startServer(root, Number(new URL(session.server.url).port));
+    const visit = await session.browser.newPage();
+    await visit.goto(server.url, { waitUntil: 'load' });
+    return { server, visit, style: bytes.toString() };
+  }
+
+  // Waits until the one version kept is another than before.
+  const untilReplaced = (page, before, what) => waitUntil(async () => {
+    const versions = await keptVersions(page);
+    return versions.length === 1 && versions[0] !== before;
+  }, 60_000, what);
+
+  // A copy of the site visited once, its files kept: the version kept then.
+  async function keptCopy() {
+    const root = siteCopy();
+    const session = await openPage(root);
+    await untilKept(session.page);
+    const [before] = await keptVersions(session.page);
+    return { root, session, before };
   }
 
   test('a site rebuilt with one byte changed replaces what is kept, whole, on the next visit', async () => {
-    const root = siteCopy();
-    const session = await openPage(root);
+    const { root, session, before } = await keptCopy();
     const { page, browser } = session;
-    let server = session.server;
+    let { server } = session;
     try {
-      await untilKept(page);
-      const [before] = await keptVersions(page);
       assert.equal(await kept(page, 'style.css'), readFileSync(path.join(site, 'style.css'), 'utf8'));
 
-      await server.close();
-      const changed = await rebuiltWithOneByteChanged(root);
-      server = await startServer(root, Number(new URL(session.server.url).port));
-      const visit = await browser.newPage();
-      await visit.goto(server.url, { waitUntil: 'load' });
-      await waitUntil(async () => {
-        const versions = await keptVersions(visit);
-        return versions.length === 1 && versions[0] !== before;
-      }, 60_000, 'the new version kept in place of the old');
-      assert.equal(await kept(visit, 'style.css'), changed);
+      const rebuilt = await visitRebuilt(session, root);
+      ({ server } = rebuilt);
+      const { visit } = rebuilt;
+      await untilReplaced(visit, before, 'the new version kept in place of the old');
+      assert.equal(await kept(visit, 'style.css'), rebuilt.style);
       const listed = Object.fromEntries(readFileSync(path.join(root, 'SHA256SUMS'), 'utf8').trimEnd().split('\n')
         .map((line) => line.split('  ').reverse()));
       for (const name of ['index.html', 'app.js', 'worker.js', 'orvatel_core.wasm']) {
@@ -136,13 +148,10 @@ describe('kept by its service worker', () => {
   });
 
   test('a new version waits while a download through the old worker runs, then takes over', async () => {
-    const root = siteCopy();
-    const session = await openPage(root);
+    const { root, session, before } = await keptCopy();
     const { page, browser } = session;
-    let server = session.server;
+    let { server } = session;
     try {
-      await untilKept(page);
-      const [before] = await keptVersions(page);
       // The page holds back the zip's bytes until told, as a slow disk would.
       await page.evaluateOnNewDocument(noPicker);
       await page.evaluateOnNewDocument(() => {
@@ -166,11 +175,9 @@ describe('kept by its service worker', () => {
       await page.click('#download-all');
       await page.waitForFunction(() => /browser's downloads/.test(document.querySelector('#announcer').textContent));
 
-      await server.close();
-      await rebuiltWithOneByteChanged(root);
-      server = await startServer(root, Number(new URL(session.server.url).port));
-      const visit = await browser.newPage();
-      await visit.goto(server.url, { waitUntil: 'load' });
+      const rebuilt = await visitRebuilt(session, root);
+      ({ server } = rebuilt);
+      const { visit } = rebuilt;
       const waitingVersion = () => visit.evaluate(async () =>
         (await navigator.serviceWorker.getRegistration())?.waiting?.state ?? null);
       await waitUntil(async () => (await waitingVersion()) === 'installed', 60_000, 'the new version installed');
@@ -182,10 +189,7 @@ describe('kept by its service worker', () => {
       assert.equal(await downloads.finished('orvatel-wave-files.zip', 60_000), 'completed');
       const entries = unzipSync(new Uint8Array(readFileSync(path.join(folder, 'orvatel-wave-files.zip'))));
       assert.equal(sha256(entries['chime.wav']), CHIME);
-      await waitUntil(async () => {
-        const versions = await keptVersions(visit);
-        return versions.length === 1 && versions[0] !== before;
-      }, 60_000, 'the new version in place of the old once the download was done');
+      await untilReplaced(visit, before, 'the new version in place of the old once the download was done');
     } finally {
       await browser.close();
       await server.close();
