@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # The Debian package DEB on this machine: lintian and hardening-check
 # (check-debian-checks.sh), its declared dependencies against the libraries its
-# programs link, then installed with apt, used (the program
-# converting the example, the manual page, the completion, the menu entry and
-# icon, the window module) and removed, leaving nothing behind. Installs and
-# removes the package: run it only where no orvatel is installed.
+# programs link, then its files unpacked into a scratch folder (dpkg-deb -x) and
+# used from there, as any user may: the program converting the example and
+# loading its window module from its own prefix, the manual page, the
+# completion, the menu entry and icon.
 #
-#   check-debian-package.sh DEB
+# With --system-wide it is also installed with apt, used as installed (found on
+# the PATH, by man and by bash-completion's loader) and removed, leaving nothing
+# behind. That needs root (or sudo that asks for no password: see
+# scripts/lib/root-access.sh); run it only where no orvatel is installed.
+#
+#   check-debian-package.sh DEB [--system-wide]
 set -euo pipefail
 source "$(dirname "$0")/../support/shell_helpers.sh"
+source "$(dirname "$0")/../../scripts/lib/root-access.sh"
 deb=$(realpath "$1")
+system_wide=0
+if [[ ${2:-} == --system-wide ]]; then system_wide=1; fi
 checks=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$checks/../.." && pwd)
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
+apt=(as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
 echo "checking $deb"
 dpkg-deb -f "$deb" Package Version Architecture Section Depends
 
@@ -45,6 +51,43 @@ while IFS= read -r -d '' elf; do
   done
 done < <(find "$work/contents" -type f -print0)
 
+# The package's files used where they lie: ROOT is the unpacked folder, or /
+# once installed; MODULE is the window module's path in the package; the
+# completion is COMPLETION (a file, or "installed" for bash-completion's loader).
+check_tree() {
+  local root=${1%/} module=$2 completion=$3
+  local program=$root/usr/bin/orvatel
+  if [[ -f $source_dir/window/CMakeLists.txt ]]; then
+    if [[ -z $module ]]; then fail "the package holds no window module"; else
+      "$checks/check-window-module.sh" "$program" "$root$module" || fail "window module from $program"
+    fi
+  fi
+
+  # The program converts the shipped example.
+  rm -f "$work/chime.wav"
+  cp "$source_dir/examples/chime.iff" "$work/chime.iff"
+  (cd "$work" && "$program" chime.iff chime.wav >stdout) || fail "$program exited with $?"
+  expected_conversion_output chime.iff chime.wav >"$work/expected-stdout"
+  cmp -s "$work/stdout" "$work/expected-stdout" || fail "standard output of $program: $(cat -A "$work/stdout")"
+  python3 "$checks/expected_wave.py" "$work/chime.iff" "$work/expected.wav"
+  cmp "$work/expected.wav" "$work/chime.wav" || fail "the file $program converted differs from the expected bytes"
+
+  "$checks/check-manual.sh" "$root/usr/share/man/man1/orvatel.1.gz" "$program" "$version" ||
+    fail "manual page under $root/"
+  "$checks/check-completion.sh" "$completion" || fail "bash completion ($completion)"
+  "$checks/check-desktop-entry.sh" "$root/usr/share/applications/orvatel.desktop" \
+    "$root/usr/share/icons/hicolor/scalable/apps/orvatel.svg" || fail "desktop entry or icon under $root/"
+}
+
+version=$(dpkg-deb -f "$deb" Version)
+module=$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed -n 's|^\./|/|; /\/orvatel_window\.so$/p')
+check_tree "$work/contents" "$module" "$work/contents/usr/share/bash-completion/completions/orvatel"
+if ((!system_wide)); then
+  end_of_checks package
+  echo "Debian package: its files checked and used unpacked in a scratch folder (not installed system-wide)"
+  exit 0
+fi
+
 # Minimal images may keep dpkg from unpacking manual pages; this package's page
 # is part of what is tested, so it is let through.
 keep_manual=()
@@ -61,33 +104,16 @@ for path in /usr/bin/orvatel /usr/share/man/man1/orvatel.1.gz /usr/share/applica
   grep -qxF "$path" "$work/listed" || fail "dpkg -L does not list $path"
   [[ -f $path ]] || fail "$path is not installed"
 done
+[[ -z $module ]] || grep -qxF "$module" "$work/listed" || fail "dpkg -L does not list $module"
 [[ $(command -v orvatel) == /usr/bin/orvatel ]] || fail "orvatel on the PATH is $(command -v orvatel)"
-module=$(grep '/orvatel_window\.so$' "$work/listed" || true)
-if [[ -f $source_dir/window/CMakeLists.txt ]]; then
-  if [[ -z $module ]]; then fail "the package holds no window module"; else
-    "$checks/check-window-module.sh" /usr/bin/orvatel "$module" || fail "window module"
-  fi
-fi
 
-# The installed program converts the shipped example.
-cp "$source_dir/examples/chime.iff" "$work/chime.iff"
-(cd "$work" && /usr/bin/orvatel chime.iff chime.wav >stdout) || fail "/usr/bin/orvatel exited with $?"
-expected_conversion_output chime.iff chime.wav >"$work/expected-stdout"
-cmp -s "$work/stdout" "$work/expected-stdout" || fail "standard output: $(cat -A "$work/stdout")"
-python3 "$checks/expected_wave.py" "$work/chime.iff" "$work/expected.wav"
-cmp "$work/expected.wav" "$work/chime.wav" || fail "the converted file differs from the expected bytes"
-
-# man finds the page by name and shows it; it renders cleanly.
+# man finds the page by name and shows it.
 [[ $(man -w orvatel) == /usr/share/man/man1/orvatel.1.gz ]] || fail "man -w orvatel gives '$(man -w orvatel)'"
 shown=$(man orvatel 2>&1 || true)
 grep -q 'orvatel - convert IFF sample files into RIFF WAVE files' <<<"$shown" || fail "man orvatel shows: $shown"
-version=$(dpkg-deb -f "$deb" Version)
-"$checks/check-manual.sh" /usr/share/man/man1/orvatel.1.gz /usr/bin/orvatel "$version" || fail "manual page"
-
-# bash-completion loads the completion by the command's name.
-"$checks/check-completion.sh" installed || fail "bash completion"
-"$checks/check-desktop-entry.sh" /usr/share/applications/orvatel.desktop \
-  /usr/share/icons/hicolor/scalable/apps/orvatel.svg || fail "desktop entry or icon"
+# The installed tree as the unpacked one; bash-completion loads the completion
+# by the command's name.
+check_tree / "$module" installed
 
 # Removal leaves nothing of the package behind.
 "${apt[@]}" remove --purge orvatel >/dev/null
@@ -102,4 +128,4 @@ done <"$work/listed"
 ! command -v orvatel >/dev/null || fail "orvatel is still on the PATH"
 
 end_of_checks package
-echo "Debian package: built, installed, used and removed cleanly"
+echo "Debian package: checked unpacked, then installed system-wide, used and removed cleanly"

@@ -58,9 +58,14 @@ class Block:
     window: str = ""  # "display": opens a window on $DISPLAY; "xvfb-run": starts its own
     timeout: int = 3600  # seconds; a window block that never closes fails early
     shows_next: bool = False  # standard output holds the text of the document's next plain block
+    # Its "sudo" lines install or remove the package system-wide. Where the run may not act as
+    # root, they are left out (a block of nothing else is not run) and check_unprivileged
+    # replaces check.
+    needs_root: bool = False
+    check_unprivileged: str = ""
 
     def runs_as_written(self) -> bool:
-        return not (self.changes or self.covered_by or self.not_run or self.window)
+        return not (self.changes or self.covered_by or self.not_run or self.window or self.needs_root)
 
 
 # A few sample files for the folder recipes, with names holding blanks and quotes.
@@ -139,11 +144,12 @@ BLOCKS = {
     "install-local": Block(
         check='test -z "$(find ~/.local -type f)" && grep -q "/.local/bin/orvatel" build-release/install_manifest.txt'),
     "debian-package": Block(
-        shows_next=True,
-        check=r"""test "$(command -v orvatel)" = /usr/bin/orvatel && dpkg-query -W orvatel"""),
+        shows_next=True, needs_root=True,
+        check=r"""test "$(command -v orvatel)" = /usr/bin/orvatel && dpkg-query -W orvatel""",
+        check_unprivileged="test -s build-pkg/orvatel_*.deb"),
     "package-remove": Block(
         changes=(("apt-get remove", "apt-get remove -y"),),
-        why="the answer to apt's question, which a person types",
+        why="the answer to apt's question, which a person types", needs_root=True,
         check="! dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q installed && test ! -e /usr/bin/orvatel"),
     "release-check": Block(
         before="cmake --preset package >/dev/null && cmake --build --preset package >/dev/null && "
@@ -339,9 +345,22 @@ def close_window_when_shown(env: dict[str, str], stop: threading.Event) -> None:
 
 
 PREAMBLE = """
-# Root needs no sudo, and a minimal machine may not have it.
-if [ "$(id -u)" = 0 ]; then sudo() { "$@"; }; fi
+# Root needs no sudo, and a minimal machine may not have it; an ordinary user's
+# sudo never stops a block to ask for a password.
+if [ "$(id -u)" = 0 ]; then sudo() { "$@"; }; else sudo() { command sudo -n "$@"; }; fi
 """
+
+
+def system_install_runs() -> bool:
+    """Whether the blocks may install the package system-wide: as step 70 decided
+    (scripts/lib/system-install.sh), or as root when the runner runs alone."""
+    decided = os.environ.get("ORVATEL_SYSTEM_INSTALL")
+    return decided == "1" if decided is not None else os.getuid() == 0
+
+
+def without_root(text: str) -> str:
+    """The block without its lines that act as root."""
+    return "\n".join(line for line in text.splitlines() if not line.startswith("sudo "))
 
 
 def run_transcript(transcript: str, checkout: pathlib.Path, env: dict[str, str]) -> bool:
@@ -357,10 +376,13 @@ def run_transcript(transcript: str, checkout: pathlib.Path, env: dict[str, str])
 
 
 def run_block(text: str, block: Block, checkout: pathlib.Path, env: dict[str, str], log: pathlib.Path,
-              shown_next: str | None) -> bool:
+              shown_next: str | None, as_root: bool) -> bool:
     script = text
     for written, run in block.changes:
         script = script.replace(written, run)
+    check = block.check
+    if block.needs_root and not as_root:
+        script, check = without_root(script), block.check_unprivileged
     env = dict(env)
     display_server = None
     stop_closer = threading.Event()
@@ -415,11 +437,11 @@ def run_block(text: str, block: Block, checkout: pathlib.Path, env: dict[str, st
     if shown_next is not None and shown_next not in out.read_text(errors="replace"):
         print(f"FAILED: standard output does not hold what the document shows after the block:\n{shown_next}")
         return False
-    if block.check:
-        checked = subprocess.run(["bash", "-c", "set -eo pipefail\n" + block.check], cwd=checkout,
+    if check:
+        checked = subprocess.run(["bash", "-c", "set -eo pipefail\n" + check], cwd=checkout,
                                  env=dict(env, OUT=str(out), ERR=str(err)))
         if checked.returncode != 0:
-            print(f"FAILED: the check after the block failed:\n{block.check}")
+            print(f"FAILED: the check after the block failed:\n{check}")
             return False
     return True
 
@@ -462,6 +484,7 @@ def main() -> int:
     env["PATH"] = f"{prefix}/bin:{home}/.local/bin:{env['PATH']}:{checkout}/build"
     print(f"Document commands in {checkout}")
 
+    as_root = system_install_runs()
     failures = 0
     try:
         for index, item in enumerate(fenced):
@@ -478,13 +501,20 @@ def main() -> int:
             if block.not_run:
                 print(f"    not run in CI: {block.not_run}")
                 continue
+            if block.needs_root and not as_root:
+                if not without_root(item.text).strip():
+                    print("    SKIPPED: it removes the package system-wide: needs root, or sudo without a password")
+                    continue
+                print("    its sudo lines left out: they install the package system-wide, which needs root, "
+                      "or sudo without a password")
             if block.changes:
                 print(f"    changed: {block.why}")
             elif block.why:
                 print(f"    {block.why}")
             shown_next = next_plain(fenced, index) if block.shows_next else None
             started = time.monotonic()
-            failures += not run_block(item.text, block, checkout, env, logs / f"block{index:03}", shown_next)
+            failures += not run_block(item.text, block, checkout, env, logs / f"block{index:03}", shown_next,
+                                      as_root)
             print(f"    {time.monotonic() - started:.0f} s")
     finally:
         if keep:
