@@ -4,7 +4,7 @@
 #
 #   make_wine_prefix.sh PREFIX
 set -euo pipefail
-export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
 unset DISPLAY
 trap 'timeout 20 wineserver -k 2>/dev/null || true' EXIT
 

@@ -16,7 +16,8 @@ program=$1 probe=$2 fixtures=$3
 export WINEPREFIX=$4
 results=$5
 scenario=$(basename "$0" .sh)
-export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# UTF-8 names whatever the caller's locale, as cmake/wine-emulator gives them.
+export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
 
 work='' xvfb_pid='' watchdog_pid='' program_pid='' screen_width='' screen_height='' exit_status=
 readonly scenario_limit_seconds=360
