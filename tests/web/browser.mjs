@@ -54,7 +54,12 @@ export async function startPlainServer(site) {
 // given); close() ends both the browser and the server.
 export async function openPage(site, { serve = startServer } = {}) {
   const server = await serve(site);
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+  // Chromium turns the paths it is given into the file names on disk by the
+  // locale's character set: under the POSIX locale, a name that is not ASCII
+  // reaches no file, and its row never comes.
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, args: FLAGS, env: { ...process.env, LC_ALL: 'C.UTF-8' },
+  });
   const page = await browser.newPage();
   await page.setViewport({ width: 900, height: 1000 });
   const errors = [];
@@ -166,16 +171,23 @@ export async function watchDownloads(browser, folder) {
   };
 }
 
-// Waits until no row is waiting or converting any more.
+// Waits until count rows are there and none is waiting or converting any more;
+// fails after timeout ms, saying which rows there were.
 export async function waitForRows(page, count, timeout = 120_000) {
-  await page.waitForFunction(
-    (wanted) => {
-      const rows = document.querySelectorAll('#results .result');
-      return rows.length === wanted && [...rows].every((row) => /\b(done|failed)\b/.test(row.className));
-    },
-    { timeout, polling: 50 },
-    count,
-  );
+  try {
+    await page.waitForFunction(
+      (wanted) => {
+        const rows = document.querySelectorAll('#results .result');
+        return rows.length === wanted && [...rows].every((row) => /\b(done|failed)\b/.test(row.className));
+      },
+      { timeout, polling: 50 },
+      count,
+    );
+  } catch (error) {
+    const rows = await page.$$eval('#results .result', (all) => all.map((row) => row.className)).catch(() => []);
+    throw new Error(`${count} rows, each done or failed, not within ${timeout / 1000} s: `
+      + `${rows.length} rows (${rows.join('; ')})`, { cause: error });
+  }
 }
 
 // The resident memory of the page's renderer processes (the page, its workers

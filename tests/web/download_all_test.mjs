@@ -89,15 +89,21 @@ function assertEntries(zip) {
 }
 
 // A fresh page with the given stand-ins in place before its script runs, and
-// the hostile samples converted; folder holds them.
+// the hostile samples converted; folder holds them. If that fails, the page is closed before the failure is passed on: a browser
+// left open would keep the test file's process running after its tests end.
 async function pageWith(standIns) {
   const session = await openPage(site);
-  await session.page.evaluateOnNewDocument(standIns);
-  await session.page.reload({ waitUntil: 'load' });
-  const folder = hostileSamples();
-  await chooseFiles(session.page, HOSTILE.map(([name]) => path.join(folder, name)));
-  await waitForRows(session.page, HOSTILE.length);
-  return { ...session, folder };
+  try {
+    await session.page.evaluateOnNewDocument(standIns);
+    await session.page.reload({ waitUntil: 'load' });
+    const folder = hostileSamples();
+    await chooseFiles(session.page, HOSTILE.map(([name]) => path.join(folder, name)));
+    await waitForRows(session.page, HOSTILE.length);
+    return { ...session, folder };
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
 }
 
 // Gives a converted sample other bytes and a later time, as when it is edited
