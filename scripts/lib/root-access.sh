@@ -1,16 +1,15 @@
-# Sourced by scripts/lib/step-setup.sh: whether this run may act as root, and
-# the one line a step prints for a part it skips.
+# Sourced by scripts/lib/step-setup.sh: whether this run may act as root.
 #
 # A few parts of the test command change the machine as root: the Debian
 # package installed system-wide with apt-get and removed again (steps 50 and
-# 70), and the mounts of some fault and block-sharing tests. They run as root,
-# or through sudo when it asks for no password (scripts/run-tests asks for it
-# once, up front, where it would); otherwise they are skipped with one line
-# saying so. sudo is only ever called with -n, so nothing stops mid-run to ask.
+# 70). They run as root, or through sudo when it asks for no password
+# (scripts/run-tests asks for it once, up front, where it would); otherwise they
+# are skipped with one line saying so. sudo is only ever called with -n, so
+# nothing stops mid-run to ask. (The tests that mount need root itself; they
+# skip themselves, saying why, and ctest_noting_skips names them.)
 #
 # ORVATEL_ROOT_ACCESS: root, sudo or none; scripts/run-tests decides it once for
 # the whole run (none with --no-root), a step run alone decides it here.
-# ORVATEL_SKIPPED: the file that collects the skipped parts for run-tests' table.
 if [[ -z ${ORVATEL_ROOT_ACCESS:-} ]]; then
   if [[ ${ORVATEL_NO_ROOT:-} == 1 ]]; then
     ORVATEL_ROOT_ACCESS=none
@@ -31,13 +30,6 @@ as_root() {
     sudo) sudo -n "$@" ;;
     *) echo "as_root: no root here for: $*" >&2; return 1 ;;
   esac
-}
-
-# Says in one line that a part is skipped and what it needs, for the log and
-# run-tests' table.
-note_skipped() {
-  echo "SKIPPED: $*"
-  if [[ -n ${ORVATEL_SKIPPED:-} ]]; then echo "$*" >>"$ORVATEL_SKIPPED"; fi
 }
 
 # Succeeds where the part $1 (what it does as root) may run; otherwise notes it

@@ -9,4 +9,5 @@ cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 source scripts/lib/compiler-cache.sh
 source scripts/lib/compiler-warnings.sh
 source scripts/lib/presets.sh
+source scripts/lib/skipped-parts.sh
 source scripts/lib/root-access.sh

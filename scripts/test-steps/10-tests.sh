@@ -5,4 +5,4 @@ source "$(dirname "$0")/../lib/step-setup.sh"
 cmake --preset native >/dev/null
 cmake --build --preset native
 fail_on_warnings "$(preset_build_folder native)"
-ctest --preset native -j "$(nproc)"
+ctest_noting_skips --preset native -j "$(nproc)"

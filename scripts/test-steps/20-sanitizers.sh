@@ -6,4 +6,4 @@ cmake --preset sanitizers >/dev/null
 cmake --build --preset sanitizers
 fail_on_warnings "$(preset_build_folder sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --preset sanitizers -j "$(nproc)"
+  ctest_noting_skips --preset sanitizers -j "$(nproc)"

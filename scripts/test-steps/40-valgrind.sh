@@ -31,5 +31,5 @@ fail_on_warnings "$(preset_build_folder valgrind)"
 # swapped hundreds of times run the same few paths as the other cases, at
 # minutes each under valgrind. Both run in the other steps.
 for suite in "${suites[@]}"; do
-  ctest --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles|NameRaceTest'
+  ctest_noting_skips --test-dir "$(preset_build_folder valgrind)/tests/$suite" --output-on-failure -j "$(nproc)" -E 'TooManyOpenFiles|NameRaceTest'
 done

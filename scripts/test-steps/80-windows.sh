@@ -10,4 +10,4 @@ fail_on_warnings "$(preset_build_folder windows-tests)"
 # Wine makes its prefix (~/.wine) at its first start; two tests that start it
 # at once on a new machine race each other there, so it is made first, alone.
 cmake/wine-emulator wineboot --init && wineserver --wait
-ctest --preset windows-tests -j "$(nproc)"
+ctest_noting_skips --preset windows-tests -j "$(nproc)"

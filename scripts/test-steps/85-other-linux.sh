@@ -15,7 +15,7 @@ for machine in aarch64 s390x armhf i386; do
   cmake --preset "$machine" >/dev/null
   cmake --build --preset "$machine"
   fail_on_warnings "$(preset_build_folder "$machine")"
-  ctest --preset "$machine" -j "$(nproc)"
+  ctest_noting_skips --preset "$machine" -j "$(nproc)"
 done
 
 for package in arm64:aarch64-linux-gnu armhf:arm-linux-gnueabihf; do

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The test command as a newcomer runs it: as an ordinary user (nobody) without
+# root or a sudo that lets them act as root, with nothing of the caller's
+# environment (env -i, no LANG: the POSIX locale), in a copy of the checkout
+# that user owns. Steps 50 and 70, those that install the Debian package
+# system-wide as root, run there through scripts/run-tests (other steps with
+# ORVATEL_ORDINARY_USER_STEPS="10 50 ..."). They must pass, name in the table
+# each part they skipped for want of root, never find sudo missing nor call it,
+# and leave the machine as it was: no orvatel installed, nothing in /usr/local.
+#
+# The copy builds with the compiler cache of this run, read-only: it is bound
+# into a mount namespace of the step's own, where that user can read it
+# wherever it lies. Where that mount is refused, it builds with an empty cache.
+source "$(dirname "$0")/../lib/step-setup.sh"
+source tests/support/shell_helpers.sh
+steps=${ORVATEL_ORDINARY_USER_STEPS:-50 70}
+if [[ $(id -u) != 0 ]]; then
+  # An ordinary user's own run of the test command is this test already.
+  [[ ${CI:-} == true ]] && fail_now "CI runs as root, and this step needs it to become an ordinary user"
+  note_skipped "steps $steps as another, ordinary user: needs root to become that user"
+  exit 0
+fi
+user=nobody group=$(id -gn nobody)
+
+scratch=$(mktemp -d /tmp/orvatel-ordinary-user-XXXXXX)
+copy=$scratch/orvatel
+as_user=(setpriv --reuid="$user" --regid="$group" --clear-groups)
+finish() {
+  # Wine's server for that user's prefix may still be winding down.
+  if command -v wineserver >/dev/null; then
+    "${as_user[@]}" env -i HOME="$scratch/home" timeout 30 wineserver -k >/dev/null 2>&1 || true
+  fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+# What a clone of the checkout holds, with its uncommitted changes, as a
+# repository of that user's own (the README step copies it with git).
+mkdir -p "$copy" "$scratch/home" "$scratch/ccache-tmp" "$scratch/cache"
+git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' name; do if [[ -e $name || -L $name ]]; then printf '%s\0' "$name"; fi; done |
+  tar --null --no-recursion -T - -cf - | tar -xf - -C "$copy"
+chown -R "$user:$group" "$scratch"
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" git -C "$copy" init -q
+"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" git -C "$copy" add -A
+
+installed_before=$(ls /usr/local/bin /usr/local/lib 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')
+# The run as that user; ORVATEL_* and CMAKE_BUILD_PARALLEL_LEVEL are the only
+# things it takes from here: the compiler cache and how many compiles at once.
+run_as_user() {
+  "${as_user[@]}" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME="$scratch/home" USER="$user" LOGNAME="$user" \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@" \
+    "$copy/scripts/run-tests" $steps </dev/null
+}
+export -f run_as_user
+export scratch copy user steps
+export as_user_line="${as_user[*]}"
+set +e
+unshare --mount --propagation private bash -c '
+  set -uo pipefail
+  as_user=($as_user_line)
+  if [[ -n ${CCACHE_DIR:-} ]] && mkdir -p "$scratch/shared-cache" && mount --bind "$CCACHE_DIR" "$scratch/shared-cache" 2>/dev/null &&
+    mount -o remount,bind,ro "$scratch/shared-cache" 2>/dev/null; then
+    echo "--- as $user, with this run'"'"'s compiler cache, read-only: scripts/run-tests $steps"
+    run_as_user CCACHE_DIR="$scratch/shared-cache" CCACHE_READONLY=1 CCACHE_TEMPDIR="$scratch/ccache-tmp"
+  else
+    echo "--- as $user, with an empty compiler cache (no mount namespace here): scripts/run-tests $steps"
+    run_as_user CCACHE_DIR="$scratch/cache"
+  fi' 2>&1 | tee "$scratch/run.log"
+status=${PIPESTATUS[0]}
+set -e
+
+((status == 0)) || fail "scripts/run-tests $steps as $user ended with status $status"
+grep -qx '=== all steps passed' "$scratch/run.log" || fail "the run as $user did not end with '=== all steps passed'"
+if grep -n -e 'sudo: ' -e 'sudo.*command not found' -e 'as_root: no root here' "$scratch/run.log"; then
+  fail "a step called sudo, or found it missing"
+fi
+# Each step that installs the package names that part in the table as skipped.
+for step in $steps; do
+  case $step in
+    50*) grep -q '^      skipped: the package installed system-wide with apt-get, used and removed: needs root' "$scratch/run.log" ||
+      fail "the table does not name step 50's system-wide install as skipped" ;;
+    70*) grep -q "^      skipped: the README's install of the Debian package with apt-get and its removal" "$scratch/run.log" ||
+      fail "the table does not name the README's package blocks as skipped" ;;
+  esac
+done
+if dpkg-query -W -f='${Status}' orvatel 2>/dev/null | grep -q 'install ok installed'; then fail "orvatel is installed"; fi
+installed_after=$(ls /usr/local/bin /usr/local/lib 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')
+[[ $installed_after == "$installed_before" ]] || fail "/usr/local changed: '$installed_before' became '$installed_after'"
+
+end_of_checks "ordinary user's"
+echo "as $user, without root and with no locale set: scripts/run-tests $steps passed, the root parts named as skipped"
