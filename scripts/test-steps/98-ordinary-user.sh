@@ -8,9 +8,10 @@
 # each part they skipped for want of root, never find sudo missing nor call it,
 # and leave the machine as it was: no orvatel installed, nothing in /usr/local.
 #
-# The copy builds with the compiler cache of this run, read-only: it is bound
-# into a mount namespace of the step's own, where that user can read it
-# wherever it lies. Where that mount is refused, it builds with an empty cache.
+# The copy builds with a copy of the run's compiler cache, which that user owns
+# (the cache may lie where that user cannot look, and a build under another
+# umask leaves entries only their owner reads), and npm installs the page's
+# modules from a copy of npm's cache; both go with the copy.
 source "$(dirname "$0")/../lib/step-setup.sh"
 source tests/support/shell_helpers.sh
 steps=${ORVATEL_ORDINARY_USER_STEPS:-50 70}
@@ -34,40 +35,31 @@ finish() {
 }
 trap finish EXIT
 
-# What a clone of the checkout holds, with its uncommitted changes, as a
-# repository of that user's own (the README step copies it with git).
-mkdir -p "$copy" "$scratch/home" "$scratch/ccache-tmp" "$scratch/cache"
-git ls-files -z --cached --others --exclude-standard |
+# A fresh clone of the checkout's commit, with its uncommitted changes on top.
+git clone -q --depth 1 "file://$PWD" "$copy"
+git ls-files -z --modified --others --exclude-standard |
   while IFS= read -r -d '' name; do if [[ -e $name || -L $name ]]; then printf '%s\0' "$name"; fi; done |
   tar --null --no-recursion -T - -cf - | tar -xf - -C "$copy"
+git ls-files -z --deleted | (cd "$copy" && xargs -0 -r rm -f --)
+mkdir -p "$scratch/home"
+if [[ -n ${CCACHE_DIR:-} && -d $CCACHE_DIR ]]; then cp -a "$CCACHE_DIR" "$scratch/cache"; else mkdir "$scratch/cache"; fi
+if [[ -d $HOME/.npm ]]; then cp -a "$HOME/.npm" "$scratch/home/.npm"; fi
 chown -R "$user:$group" "$scratch"
-"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" git -C "$copy" init -q
-"${as_user[@]}" env -i PATH="$PATH" HOME="$scratch/home" git -C "$copy" add -A
 
 installed_before=$(ls /usr/local/bin /usr/local/lib 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')
-# The run as that user; ORVATEL_* and CMAKE_BUILD_PARALLEL_LEVEL are the only
-# things it takes from here: the compiler cache and how many compiles at once.
-run_as_user() {
-  "${as_user[@]}" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME="$scratch/home" USER="$user" LOGNAME="$user" \
-    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@" \
-    "$copy/scripts/run-tests" $steps </dev/null
-}
-export -f run_as_user
-export scratch copy user steps
-export as_user_line="${as_user[*]}"
+echo "--- as $user, with no locale set: scripts/run-tests $steps"
+# Of this environment the run takes only the copy of the compiler cache, how
+# many compiles run at once, and the machine's network settings (its proxy and
+# certificates, for npm).
+kept=(CCACHE_DIR="$scratch/cache")
+for name in CMAKE_BUILD_PARALLEL_LEVEL http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY \
+  NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR; do
+  if [[ -n ${!name:-} ]]; then kept+=("$name=${!name}"); fi
+done
 set +e
-unshare --mount --propagation private bash -c '
-  set -uo pipefail
-  as_user=($as_user_line)
-  if [[ -n ${CCACHE_DIR:-} ]] && mkdir -p "$scratch/shared-cache" && mount --bind "$CCACHE_DIR" "$scratch/shared-cache" 2>/dev/null &&
-    mount -o remount,bind,ro "$scratch/shared-cache" 2>/dev/null; then
-    echo "--- as $user, with this run'"'"'s compiler cache, read-only: scripts/run-tests $steps"
-    run_as_user CCACHE_DIR="$scratch/shared-cache" CCACHE_READONLY=1 CCACHE_TEMPDIR="$scratch/ccache-tmp"
-  else
-    echo "--- as $user, with an empty compiler cache (no mount namespace here): scripts/run-tests $steps"
-    run_as_user CCACHE_DIR="$scratch/cache"
-  fi' 2>&1 | tee "$scratch/run.log"
+"${as_user[@]}" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME="$scratch/home" USER="$user" LOGNAME="$user" "${kept[@]}" \
+  "$copy/scripts/run-tests" $steps </dev/null 2>&1 | tee "$scratch/run.log"
 status=${PIPESTATUS[0]}
 set -e
 

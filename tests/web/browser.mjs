@@ -24,6 +24,11 @@ const FLAGS = [
   '--window-size=900,1000',
 ];
 
+// Ended from outside (the step is stopped), a test file's process ends at
+// once, and puppeteer ends its browsers as it exits. Puppeteer's own handler
+// would only close them and leave the process running its tests on.
+for (const [signal, code] of [['SIGTERM', 143], ['SIGHUP', 129]]) process.on(signal, () => process.exit(code));
+
 // Serves site on 127.0.0.1 as a plain static host does, with none of the
 // page's own headers: Python's http.server. Resolves once it listens.
 export async function startPlainServer(site) {
@@ -59,6 +64,8 @@ export async function openPage(site, { serve = startServer } = {}) {
   // reaches no file, and its row never comes.
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM, headless: true, args: FLAGS, env: { ...process.env, LC_ALL: 'C.UTF-8' },
+    handleSIGTERM: false,
+    handleSIGHUP: false,
   });
   const page = await browser.newPage();
   await page.setViewport({ width: 900, height: 1000 });
