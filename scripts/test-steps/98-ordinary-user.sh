@@ -4,7 +4,8 @@
 # environment (env -i, no LANG: the POSIX locale), in a copy of the checkout
 # that user owns. Steps 50 and 70, those that install the Debian package
 # system-wide as root, run there through scripts/run-tests (other steps with
-# ORVATEL_ORDINARY_USER_STEPS="10 50 ..."). They must pass, name in the table
+# ORVATEL_ORDINARY_USER_STEPS="10 50 ...", and in a locale with
+# ORVATEL_ORDINARY_USER_LANG=C.UTF-8). They must pass, name in the table
 # each part they skipped for want of root, never find sudo missing nor call it,
 # and leave the machine as it was: no orvatel installed, nothing in /usr/local.
 #
@@ -47,11 +48,11 @@ if [[ -d $HOME/.npm ]]; then cp -a "$HOME/.npm" "$scratch/home/.npm"; fi
 chown -R "$user:$group" "$scratch"
 
 installed_before=$(ls /usr/local/bin /usr/local/lib 2>/dev/null | LC_ALL=C sort | tr '\n' ' ')
-echo "--- as $user, with no locale set: scripts/run-tests $steps"
+echo "--- as $user, with LANG ${ORVATEL_ORDINARY_USER_LANG:-unset}: scripts/run-tests $steps"
 # Of this environment the run takes only the copy of the compiler cache, how
 # many compiles run at once, and the machine's network settings (its proxy and
 # certificates, for npm).
-kept=(CCACHE_DIR="$scratch/cache")
+kept=(CCACHE_DIR="$scratch/cache" ${ORVATEL_ORDINARY_USER_LANG:+LANG=$ORVATEL_ORDINARY_USER_LANG})
 for name in CMAKE_BUILD_PARALLEL_LEVEL http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY \
   NODE_EXTRA_CA_CERTS SSL_CERT_FILE SSL_CERT_DIR; do
   if [[ -n ${!name:-} ]]; then kept+=("$name=${!name}"); fi
@@ -82,4 +83,4 @@ installed_after=$(ls /usr/local/bin /usr/local/lib 2>/dev/null | LC_ALL=C sort |
 [[ $installed_after == "$installed_before" ]] || fail "/usr/local changed: '$installed_before' became '$installed_after'"
 
 end_of_checks "ordinary user's"
-echo "as $user, without root and with no locale set: scripts/run-tests $steps passed, the root parts named as skipped"
+echo "as $user, without root and with LANG ${ORVATEL_ORDINARY_USER_LANG:-unset}: scripts/run-tests $steps passed, the root parts named as skipped"
