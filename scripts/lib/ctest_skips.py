@@ -15,14 +15,16 @@ def reason(output: str) -> str:
         if line.endswith(": Skipped"):
             said = [text for text in lines[at + 1:] if not text.startswith("[")]
             return " ".join(said[:1]) or "skipped"
-    return lines[-1] if lines else "no reason given"
+    return lines[-1].removeprefix("SKIPPED: ") if lines else "no reason given"
 
 
 def main() -> int:
     by_reason: dict[str, list[str]] = {}
     for case in tree.parse(sys.argv[1]).getroot().iter("testcase"):
         if case.find("skipped") is not None:
-            by_reason.setdefault(reason(case.findtext("system-out") or ""), []).append(case.get("name"))
+            # A parameterised case's name ends with "  # GetParam() = ...".
+            name = case.get("name").split("  # ")[0]
+            by_reason.setdefault(reason(case.findtext("system-out") or ""), []).append(name)
     for why, names in by_reason.items():
         print(f"{', '.join(names)}: {why}")
     return 0
