@@ -19,7 +19,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { unzipSync } from 'fflate';
 import {
-  chooseFiles, dropFiles, expectFileChooser, memoryGrowthDuring, openPage, startPlainServer, waitForRows,
+  chooseFiles, dropFiles, expectFileChooser, memoryGrowthDuring, openPage, startPlainServer, waitForRows, waitUntil,
   watchDownloads,
 } from './browser.mjs';
 import { sparseSample, writeFixtures } from './sample_files.mjs';
@@ -289,6 +289,100 @@ describe('on a phone', () => {
         assert.ok(await session.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
           `the page is wider than ${width} px`);
       }
+    } finally {
+      await session.close();
+    }
+  });
+});
+
+describe('many files at once', () => {
+  // Many screens full of rows, each of its own name: most of them off the
+  // screen, where the browser skips drawing them.
+  const COUNT = 250;
+  const folder = path.join(scratch, 'many');
+  const name = (index) => `many ${String(index).padStart(3, '0')}.iff`;
+  let session;
+  before(async () => {
+    execFileSync('mkdir', ['-p', folder]);
+    const bytes = readFileSync(path.join(fixtures, 'data first.iff'));
+    for (let index = 1; index <= COUNT; index += 1) writeFileSync(path.join(folder, name(index)), bytes);
+    session = await openPage(site);
+    await watchStatus(session.page);
+    await chooseFiles(session.page, Array.from({ length: COUNT }, (_, index) => path.join(folder, name(index + 1))));
+    await waitForRows(session.page, COUNT);
+  });
+  after(async () => session.close());
+
+  test('each gets a row, in order, and the status says once what became of them all', async () => {
+    const rows = await readRows(session.page);
+    assert.deepEqual(rows.map((row) => row.name), Array.from({ length: COUNT }, (_, index) => name(index + 1)));
+    assert.deepEqual(rows.filter((row) => row.download === null), []);
+    assert.deepEqual(await session.page.evaluate(() => window.statusChanges),
+      [`${COUNT} files: ${COUNT} converted, 0 not converted.`]);
+    assert.deepEqual(session.errors, []);
+  });
+
+  test('to a screen reader the rows are the items of one list, every one of them', async () => {
+    const list = await session.page.$('#results');
+    const tree = await session.page.accessibility.snapshot({ root: list, interestingOnly: false });
+    assert.equal(tree.role, 'list');
+    assert.equal(tree.name, 'Results');
+    // What a screen reader is given: nodes without a role ("none") are left out, their children in their place.
+    const shown = (node) => (node.children ?? []).flatMap((child) => (child.role === 'none' ? shown(child) : [child]));
+    const items = shown(tree);
+    assert.deepEqual(items.filter((item) => item.role !== 'listitem'), [], 'the list holds something besides its rows');
+    assert.equal(items.length, COUNT);
+  });
+
+  test('Tab reaches a row far down and brings it into view, and only there is a picture drawn', async () => {
+    const { page } = session;
+    const active = () => page.evaluate(() => {
+      const focused = document.activeElement;
+      const box = focused.getBoundingClientRect();
+      return { label: focused.getAttribute('aria-label') ?? focused.textContent,
+        inView: box.top >= 0 && box.bottom <= window.innerHeight };
+    });
+    const caption = (index) => page.$$eval('#results .result', (all, at) => all[at].querySelector('.caption').textContent,
+      index - 1);
+    await page.focus('#results .result:nth-child(100) a.download');
+    assert.equal((await active()).label, `Download ${name(100).replace('.iff', '.wav')}`);
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await active(), { label: `Play ${name(101).replace('.iff', '.wav')}`, inView: true });
+    const heard = await page.accessibility.snapshot({ root: await page.evaluateHandle(() => document.activeElement) });
+    assert.deepEqual({ role: heard.role, name: heard.name }, { role: 'button', name: `Play ${name(101).replace('.iff', '.wav')}` });
+    await page.waitForFunction(() => document.activeElement.closest('.result').querySelector('.waveform.exact'));
+    assert.equal(await caption(COUNT), 'Not drawn yet.');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await active(), { label: `Download ${name(100).replace('.iff', '.wav')}`, inView: true });
+  });
+});
+
+describe('a converter that fails', () => {
+  test('the file it failed on says so, and the files handed to it already convert in a fresh one', async () => {
+    const session = await openPage(site);
+    try {
+      await waitUntil(() => session.page.workers().length === 1, 10_000, 'the conversion worker');
+      const [worker] = session.page.workers();
+      // The second result cannot be sent, as when the worker runs out of memory.
+      await worker.evaluate(() => {
+        const post = self.postMessage.bind(self);
+        let results = 0;
+        self.postMessage = (message, ...rest) => {
+          if (message.type === 'result' && ++results === 2) throw new Error('out of memory');
+          return post(message, ...rest);
+        };
+      });
+      await watchStatus(session.page);
+      const chosen = ['format first.iff', 'data first.iff', 'chime.iff', 'with a name chunk.iff'];
+      await chooseFiles(session.page, chosen.map((file) => path.join(fixtures, file)));
+      await waitForRows(session.page, chosen.length);
+      const rows = await readRows(session.page);
+      assert.deepEqual(rows.map((row) => row.outcome), [['Done !'],
+        ['Not converted: the browser could not hold this file (out of memory).'], ['Done !'], ['Done !']]);
+      assert.deepEqual(await session.page.evaluate(() => window.statusChanges), ['4 files: 3 converted, 1 not converted.']);
+      assert.equal(session.page.workers().length, 1);
     } finally {
       await session.close();
     }

@@ -27,10 +27,14 @@ const NOTHING_FOUND = {
 // How long the service worker may take to keep the page's files.
 const OFFLINE_WAIT = 300_000;
 
+// The worker is handed the next files before it is done with the one it
+// converts, so that it never waits for the page in between.
+const AHEAD = 64;
+
 const waiting = [];
+const sent = []; // the files handed to the worker, in order: the first converts
 const converted = []; // { path, blob } of every WAVE file so far
 let worker = null;
-let current = null;
 let nextId = 1;
 
 // Shows text in the status area, which also tells a screen reader, once.
@@ -68,18 +72,51 @@ function startWorker() {
   worker.onmessage = ({ data }) => handleMessage(data);
   worker.onerror = (event) => {
     event.preventDefault();
-    handleMessage({ type: 'crash', id: current?.id, message: event.message || 'the converter stopped' });
+    handleMessage({ type: 'crash', id: sent[0]?.id, message: event.message || 'the converter stopped' });
   };
 }
 
+// What the rows show is written at most ten times a second, all that came
+// meanwhile at once: each write has the browser update its rendering, at a
+// cost that grows with the number of rows, also where the rows written lie off
+// the screen.
+const SHOW_EVERY_MS = 100;
+let toShow = [];
+let showing = null;
+let shownAt = -Infinity;
+
+function show(update) {
+  toShow.push(update);
+  if (showing) return;
+  showing = setTimeout(() => {
+    showing = null;
+    shownAt = performance.now();
+    const updates = toShow;
+    toShow = [];
+    for (const each of updates) each();
+  }, Math.max(0, shownAt + SHOW_EVERY_MS - performance.now()));
+}
+
 function handleMessage(message) {
-  if (!current || message.id !== current.id) return;
+  const job = sent[0];
+  if (!job || message.id !== job.id) return;
   if (message.type === 'progress') {
-    current.row.advanced(message.copied, message.total);
+    show(() => job.row.advanced(message.copied, message.total));
     return;
   }
-  const job = current;
-  current = null;
+  sent.shift();
+  if (message.type !== 'result') {
+    // The worker failed outside the conversion (out of memory): a fresh one
+    // takes the next files, those handed to this one too.
+    worker.terminate();
+    startWorker();
+    waiting.unshift(...sent.splice(0));
+  }
+  show(() => finished(job, message));
+  convertNext();
+}
+
+function finished(job, message) {
   if (message.type === 'result') {
     const name = waveName(job.file.name);
     job.row.finished(message, message.wave, name);
@@ -91,25 +128,24 @@ function handleMessage(message) {
     const words = [...message.lines, ...(message.failure ? [message.failure.message] : [])];
     job.batch.finished(Boolean(message.wave), `${job.file.name}: ${words.join(' ')}`);
   } else {
-    // The worker failed outside the conversion (out of memory): a fresh one takes the next file.
-    worker.terminate();
-    startWorker();
     job.row.refused(`Not converted: the browser could not hold this file (${message.message}).`);
     job.batch.finished(false, `${job.file.name}: not converted`);
   }
-  convertNext();
 }
 
 function convertNext() {
-  if (current) return;
-  if (waiting.length === 0) {
+  while (sent.length < AHEAD && waiting.length > 0) {
+    const job = waiting.shift();
+    sent.push(job);
+    worker.postMessage({ id: job.id, file: job.file, outputName: waveName(job.file.name) });
+  }
+  if (sent.length === 0) {
     resumePictures();
     return;
   }
   pausePictures();
-  current = waiting.shift();
-  current.row.started();
-  worker.postMessage({ id: current.id, file: current.file, outputName: waveName(current.file.name) });
+  const { row } = sent[0];
+  show(() => row.started());
 }
 
 // from: 'drop', 'folder' or 'files', for the words when nothing is wanted.
@@ -122,7 +158,7 @@ function add(items, from) {
   emptyState.hidden = true;
   const batch = new Batch(wanted.length);
   for (const { file, path } of wanted) {
-    const row = new ResultRow(results, path, file.size, announce);
+    const row = new ResultRow(results, path, announce);
     waiting.push({ id: nextId++, file, path, row, batch });
   }
   // On a small screen the results lie below the fold: the status and the

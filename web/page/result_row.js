@@ -1,6 +1,6 @@
 // One row of the results list: the file's name, its progress while it converts,
-// then the outcome in the program's own words and, for a WAVE file, its format,
-// its play control and picture, and a download link.
+// then its size and the outcome in the program's own words and, for a WAVE
+// file, its format, its play control and picture, and a download link.
 import { WAVE_HEADER_SIZE } from './envelope.js';
 import { element } from './element.js';
 import { bytesText, formatText } from './format_text.js';
@@ -18,20 +18,33 @@ async function readable(wave) {
   }
 }
 
+// Whether the browser says when it starts and stops drawing a row that is off
+// the screen (content-visibility in style.css); where it does not, every row
+// counts as drawn.
+const TELLS_SKIPPING = 'oncontentvisibilityautostatechange' in HTMLElement.prototype;
+
 export class ResultRow {
   // announce(text): tells a screen reader.
-  constructor(list, displayName, size, announce) {
+  constructor(list, displayName, announce) {
     this.item = element('li', 'result waiting');
     this.name = element('span', 'name', displayName);
-    this.size = element('span', 'size', bytesText(size));
+    // Filled in once converted: read here, the sizes of a drop's files would
+    // each be a question to the browser before the first row shows.
+    this.size = element('span', 'size');
     this.state = element('p', 'state', 'Waiting');
-    this.item.append(this.name, this.size, this.state);
+    this.item.append(element('span', 'stripe'), this.name, this.size, this.state);
     list.append(this.item);
     this.displayName = displayName;
     this.announce = announce;
+    this.shown = !TELLS_SKIPPING;
+    this.item.addEventListener('contentvisibilityautostatechange', (event) => {
+      this.shown = !event.skipped;
+      this.waveform?.rowShown(this.shown);
+    });
   }
 
   started() {
+    if (this.progress) return;
     this.item.className = 'result converting';
     this.state.textContent = 'Converting';
     this.progress = element('progress');
@@ -48,11 +61,13 @@ export class ResultRow {
     this.state.textContent = `Converting: ${percent} %`;
   }
 
-  // lines: the outcome lines as the console writes them; failure: a failed file
-  // operation, with its words and the console's explanation.
+  // size: the sample file's; lines: the outcome lines as the console writes
+  // them; failure: a failed file operation, with its words and the console's
+  // explanation.
   // refersToSample: the WAVE file's sound is read from the sample file when the
   // Blob is.
-  finished({ lines, failure, format, refersToSample }, wave, waveName) {
+  finished({ size, lines, failure, format, refersToSample }, wave, waveName) {
+    this.size.textContent = bytesText(size);
     this.progress?.remove();
     this.state.remove();
     const outcome = element('p', 'outcome');
@@ -97,6 +112,8 @@ export class ResultRow {
     const facts = element('p', 'facts');
     facts.append(this.player.elapsed, waveform.caption);
     box.append(this.player.button, waveform.picture, facts);
+    this.waveform = waveform;
+    waveform.rowShown(this.shown);
     return box;
   }
 

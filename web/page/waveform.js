@@ -44,6 +44,7 @@ const observer = new IntersectionObserver((entries) => {
     if (!isIntersecting) continue;
     observer.unobserve(target);
     const waveform = waiting.get(target);
+    waveform.undrawn = false;
     // A fault in one picture shows as the page's error and leaves the others to be drawn.
     drawing = drawing.then(() => waveform.draw()).catch(reportError);
   }
@@ -89,9 +90,18 @@ export class Waveform {
       this.canvas.addEventListener('pointermove', (event) => {
         if (this.canvas.hasPointerCapture(event.pointerId)) this.point(event);
       });
+      this.undrawn = true;
       waiting.set(this.picture, this);
-      observer.observe(this.picture);
     }
+  }
+
+  // Whether the browser draws the picture's row at all (it skips a row far
+  // off the screen): only then is the picture watched for coming into view, so
+  // that watching costs a frame as much with thousands of rows as with ten.
+  rowShown(shown) {
+    if (!this.undrawn) return;
+    if (shown) observer.observe(this.picture);
+    else observer.unobserve(this.picture);
   }
 
   // The sound's frames as drawn, and so the slider's length: those the file

@@ -29,8 +29,8 @@ function convert(core, { id, file, outputName }) {
   const result = core.convertSampleFile(entryName(file.name), new SampleContents(file, reader),
     entryName(outputName), () => new WaveContents(), progressReporter(id));
   const wave = result.wave;
-  postMessage({ type: 'result', id, lines: result.lines, failure: result.failure, format: result.format,
-    wave: wave ? wave.toBlob('audio/wav') : null, refersToSample: Boolean(wave?.refersToSample) });
+  postMessage({ type: 'result', id, size: file.size, lines: result.lines, failure: result.failure,
+    format: result.format, wave: wave ? wave.toBlob('audio/wav') : null, refersToSample: Boolean(wave?.refersToSample) });
 }
 
 onmessage = async ({ data }) => {
