@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Summarises bench/run-web: medians, their ratios against their targets, and
-the page's download size.
+"""Summarises bench/run-web: medians, their ratios against their targets, the
+times of many small files against theirs, Lighthouse's scores and load times,
+and the page's download size.
 
-usage: summarize_web.py STD_JSONL FAR_JSONL SITE_FOLDER
+usage: summarize_web.py STD_JSONL FAR_JSONL MANY_JSONL LIGHTHOUSE_JSONL SITE_FOLDER
 """
 import gzip
 import json
@@ -24,13 +25,22 @@ PAGE_SUFFIXES = {".html", ".js", ".css", ".svg", ".wasm"}
 # never files of their own.
 COPY_SUFFIXES = {".br", ".gz"}
 
+# 10,000 files at once against ten fresh pages of 1,000: the largest ratio met.
+MANY_TARGET = 1.5
+
+LIGHTHOUSE_CATEGORIES = (("performance", "performance"), ("accessibility", "accessibility"),
+                         ("best-practices", "best practices"), ("seo", "SEO"))
+
 
 def main() -> int:
-    *round_files, site = sys.argv[1:]
+    if len(sys.argv) != 6:
+        print(__doc__, file=sys.stderr)
+        return 2
+    std, far, many, lighthouse, site = sys.argv[1:]
     print("| sample file | the page converts it | File.arrayBuffer() reads | ratio of the medians | target |")
     print("|---|---:|---:|---:|---|")
-    for path, (layout, read_what, target) in zip(round_files, LAYOUTS):
-        rounds = [json.loads(line) for line in pathlib.Path(path).read_text().splitlines() if line.strip()]
+    for path, (layout, read_what, target) in zip((std, far), LAYOUTS):
+        rounds = read_lines(path)
         if any(r["outcome"] != "Done !" for r in rounds):
             print(f"a round of {path} did not end in Done !", file=sys.stderr)
             return 1
@@ -40,6 +50,11 @@ def main() -> int:
         print(f"| {rounds[0]['bytes'] / 2**20:.0f} MiB, {layout}, {len(rounds)} rounds | {convert:.0f} ms "
               f"| {read_what} ({rounds[0]['read_bytes'] / 2**20:.0f} MiB): {read:.0f} ms | {ratio:.3f} "
               f"| at most {target}: {'met' if ratio <= target else 'missed'} |")
+    print()
+    if not summarize_many(read_lines(many)):
+        return 1
+    print()
+    summarize_lighthouse(read_lines(lighthouse))
     site = pathlib.Path(site)
     files = sorted(p for p in site.iterdir() if p.is_file() and p.suffix not in COPY_SUFFIXES)
     page = [p for p in files if p.suffix in PAGE_SUFFIXES]
@@ -49,6 +64,89 @@ def main() -> int:
           + f". With the license texts, sums and host headers, the site holds {size_text(files)}"
           + ", not counting the files' compressed copies.")
     return 0
+
+
+def read_lines(path: str) -> list[dict]:
+    return [json.loads(line) for line in pathlib.Path(path).read_text().splitlines() if line.strip()]
+
+
+def seconds(ms: float) -> str:
+    return f"{ms / 1000:.2f} s"
+
+
+def summarize_many(runs: list[dict]) -> bool:
+    """The table of many small files and its target; False when a row did not end in Done !"""
+    for run in runs:
+        if run["rows"] != run["files"] or run["done"] != run["files"]:
+            print(f"of {run['files']} files ({run['case']}), {run['done']} rows of {run['rows']} ended in Done !",
+                  file=sys.stderr)
+            return False
+    at_once = sorted((r for r in runs if r["case"] == "at once"), key=lambda r: r["files"])
+    fresh = [r for r in runs if r["case"] == "fresh page"]
+    one_page = next(r for r in runs if r["case"] == "one page")
+    few, most = at_once[0], at_once[-1]
+    batch = fresh[0]["files"]
+    fresh_ms = [r["total_ms"] for r in fresh]
+    together = sum(fresh_ms)
+    print("| small sample files (48 bytes), chosen | until the last row shows its outcome | per file "
+          "| frames with a style update, layouts |")
+    print("|---|---:|---:|---:|")
+
+    def row(what: str, ms: float, files: int, frames: str) -> None:
+        print(f"| {what} | {seconds(ms)} | {ms / files:.2f} ms | {frames} |")
+
+    def counts(run: dict) -> str:
+        return f"{run['RecalcStyleCount']:.0f}, {run['LayoutCount']:.0f}"
+
+    row(f"{few['files']:,} at once", few["total_ms"], few["files"], counts(few))
+    row(f"{batch:,} at once, median of {len(fresh)} fresh pages ({seconds(min(fresh_ms))} to {seconds(max(fresh_ms))})",
+        statistics.median(fresh_ms), batch, "")
+    row(f"{len(fresh)} × {batch:,}, each in a fresh page, together", together, batch * len(fresh), "")
+    row(f"{most['files']:,} at once", most["total_ms"], most["files"], counts(most))
+    batches = one_page["batch_ms"]
+    row(f"{one_page['batches']} × {one_page['files'] // one_page['batches']:,} one after another in one page "
+        f"(the first {seconds(batches[0])}, the last {seconds(batches[-1])})",
+        one_page["total_ms"], one_page["files"], counts(one_page))
+    ratio = most["total_ms"] / together
+    print()
+    print(f"{most['files']:,} files at once took {ratio:.2f} times as long as {len(fresh)} fresh pages of {batch:,} "
+          f"together: at most {MANY_TARGET}, {'met' if ratio <= MANY_TARGET else 'missed'}.")
+    return True
+
+
+def summarize_lighthouse(runs: list[dict]) -> None:
+    first = runs[0]
+    print(f"Lighthouse {first['lighthouse']} in {browser_name(first['browser'])}, headless, the page served by "
+          "web/serve on 127.0.0.1; load times as Lighthouse simulates them (mobile: a slow 4G network and a "
+          "processor four times slower; desktop: its desktop network), and as observed here, unthrottled:")
+    print()
+    print("| form factor, visit | " + " | ".join(title for _, title in LIGHTHOUSE_CATEGORIES)
+          + " | FCP | LCP | TBT | observed FCP, LCP | on the wire |")
+    print("|---|" + "---:|" * (len(LIGHTHOUSE_CATEGORIES) + 5))
+    for run in runs:
+        scores = " | ".join(str(run["scores"][key]) for key, _ in LIGHTHOUSE_CATEGORIES)
+        print(f"| {run['form_factor']}, {run['visit']} visit | {scores} | {run['fcp_ms']:.0f} ms "
+              f"| {run['lcp_ms']:.0f} ms | {run['tbt_ms']:.0f} ms "
+              f"| {run['observed_fcp_ms']:.0f} ms, {run['observed_lcp_ms']:.0f} ms "
+              f"| {run['wire_bytes'] / 1000:.1f} kB in {len(run['files'])} files |")
+    print()
+    failing = {(audit["category"], audit["id"], audit["title"]) for run in runs for audit in run["failing"]}
+    if failing:
+        print("Audits of accessibility, best practices and SEO that did not pass: "
+              + "; ".join(f"{category}: {id} ({title})" for category, id, title in sorted(failing)) + ".")
+    else:
+        print("Every audit of accessibility, best practices and SEO passed, in both form factors.")
+    for run in runs:
+        if run["form_factor"] == "desktop":
+            sizes = ", ".join(f"{f['path'].lstrip('/') or 'index.html'} {f['wire_bytes']}" for f in run["files"])
+            print(f"On the wire, {run['visit']} visit (bytes of headers and bodies): {sizes}.")
+
+
+def browser_name(user_agent: str) -> str:
+    for word in user_agent.split():
+        if word.startswith("HeadlessChrome/"):
+            return "Chromium " + word.split("/")[1].split(".")[0]
+    return user_agent
 
 
 def size_text(files: list[pathlib.Path]) -> str:
