@@ -602,10 +602,12 @@ describe('the page on its own', () => {
         .map((entry) => entry.name).filter((url) => !url.startsWith(origin)), session.server.url);
       assert.deepEqual(foreignInPage, []);
       assert.deepEqual(await session.page.evaluate(() => window.refused), []);
-      // What a visit and a conversion download: every site file the server was asked for.
-      const loaded = [...new Set(session.server.requests.map((url) => new URL(url, session.server.url).pathname))]
-        .map((name) => path.join(site, name === '/' ? 'index.html' : name))
-        .filter((file) => existsSync(file) && statSync(file).isFile());
+      // What a visit and a conversion download: every site file the server was
+      // asked for, once, also where it was asked for as / and as /index.html.
+      const loaded = [...new Set(session.server.requests.map((url) => {
+        const name = new URL(url, session.server.url).pathname;
+        return path.join(site, name === '/' ? 'index.html' : name);
+      }))].filter((file) => existsSync(file) && statSync(file).isFile());
       const bytes = loaded.reduce((sum, file) => sum + statSync(file).size, 0);
       assert.ok(loaded.some((file) => file.endsWith('.wasm')) && bytes < 250 * 1024,
         `${(bytes / 1024).toFixed(1)} KiB: ${loaded.map((file) => path.basename(file)).join(' ')}`);
