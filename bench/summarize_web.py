@@ -117,29 +117,40 @@ def summarize_many(runs: list[dict]) -> bool:
 def summarize_lighthouse(runs: list[dict]) -> None:
     first = runs[0]
     print(f"Lighthouse {first['lighthouse']} in {browser_name(first['browser'])}, headless, the page served by "
-          "web/serve on 127.0.0.1; load times as Lighthouse simulates them (mobile: a slow 4G network and a "
-          "processor four times slower; desktop: its desktop network), and as observed here, unthrottled:")
+          "web/serve on 127.0.0.1, each first visit in a fresh browser, the second after the first; load times "
+          "as Lighthouse simulates them (mobile: a slow 4G network and a processor four times slower; desktop: "
+          "its desktop network), and as observed here, unthrottled; on the wire, every byte web/serve sent "
+          "meanwhile, headers included, to the page, its workers and its service worker:")
     print()
     print("| form factor, visit | " + " | ".join(title for _, title in LIGHTHOUSE_CATEGORIES)
           + " | FCP | LCP | TBT | observed FCP, LCP | on the wire |")
     print("|---|" + "---:|" * (len(LIGHTHOUSE_CATEGORIES) + 5))
+    untimed = []
     for run in runs:
-        scores = " | ".join(str(run["scores"][key]) for key, _ in LIGHTHOUSE_CATEGORIES)
-        print(f"| {run['form_factor']}, {run['visit']} visit | {scores} | {run['fcp_ms']:.0f} ms "
-              f"| {run['lcp_ms']:.0f} ms | {run['tbt_ms']:.0f} ms "
-              f"| {run['observed_fcp_ms']:.0f} ms, {run['observed_lcp_ms']:.0f} ms "
-              f"| {run['wire_bytes'] / 1000:.1f} kB in {len(run['files'])} files |")
+        timed = not run["errors"]
+        if not timed:
+            untimed.append(f"{run['form_factor']}, {run['visit']} visit")
+        scores = " | ".join(str(run["scores"][key]) if timed or key != "performance" else "—"
+                            for key, _ in LIGHTHOUSE_CATEGORIES)
+        times = " | ".join(f"{run[key]:.0f} ms" if run[key] is not None else "—" for key in ("fcp_ms", "lcp_ms", "tbt_ms"))
+        observed = ", ".join(f"{run[key]:.0f} ms" if run[key] is not None else "—"
+                             for key in ("observed_fcp_ms", "observed_lcp_ms"))
+        print(f"| {run['form_factor']}, {run['visit']} visit | {scores} | {times} | {observed} "
+              f"| {run['wire_bytes'] / 1000:.1f} kB |")
     print()
+    if untimed:
+        print(f"No performance for the {'; '.join(untimed)}: Lighthouse found no timing information there "
+              f"({run_errors(runs)}); the page's own files came from its service worker.")
     failing = {(audit["category"], audit["id"], audit["title"]) for run in runs for audit in run["failing"]}
     if failing:
         print("Audits of accessibility, best practices and SEO that did not pass: "
               + "; ".join(f"{category}: {id} ({title})" for category, id, title in sorted(failing)) + ".")
     else:
         print("Every audit of accessibility, best practices and SEO passed, in both form factors.")
-    for run in runs:
-        if run["form_factor"] == "desktop":
-            sizes = ", ".join(f"{f['path'].lstrip('/') or 'index.html'} {f['wire_bytes']}" for f in run["files"])
-            print(f"On the wire, {run['visit']} visit (bytes of headers and bodies): {sizes}.")
+
+
+def run_errors(runs: list[dict]) -> str:
+    return next(run["errors"][0] for run in runs if run["errors"])
 
 
 def browser_name(user_agent: str) -> str:

@@ -216,11 +216,20 @@ function refuse(response, status, extra = {}) {
 // since when it has waited for one.
 class Connections {
   #all = new Map(); // socket -> { client, opened, busy, idleSince }
+  #closedSent = 0; // bytes sent on the connections closed since
 
   add(socket) {
     const now = Date.now();
     this.#all.set(socket, { client: socket.remoteAddress, opened: now, busy: 0, idleSince: now });
-    socket.once('close', () => this.#all.delete(socket));
+    socket.once('close', () => {
+      this.#all.delete(socket);
+      this.#closedSent += socket.bytesWritten;
+    });
+  }
+
+  // Every byte sent, headers and bodies, on every connection so far.
+  get sent() {
+    return [...this.#all.keys()].reduce((sum, socket) => sum + socket.bytesWritten, this.#closedSent);
   }
 
   began(socket) {
@@ -264,7 +273,8 @@ class Connections {
 }
 
 // Serves root; requests lists the paths asked for (the latest KEPT), for the
-// tests. limits may set any of LIMITS (times in ms) in their place.
+// tests, and bytesSent() counts the bytes sent, for the benchmark. limits may
+// set any of LIMITS (times in ms) in their place.
 export async function startServer(root, port = 0, limits = {}) {
   const { idleFor, connections, perClient, lifetime } = { ...LIMITS, ...limits };
   const site = await realpath(root);
@@ -343,7 +353,7 @@ export async function startServer(root, port = 0, limits = {}) {
   const { port: actual } = server.address();
   hosts = [`127.0.0.1:${actual}`, `localhost:${actual}`];
   const url = `http://127.0.0.1:${actual}/`;
-  return { url, requests, close: () => new Promise((resolve) => server.close(resolve)) };
+  return { url, requests, bytesSent: () => live.sent, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -55,18 +55,23 @@ export async function startPlainServer(site) {
   };
 }
 
-// Opens the page in a fresh browser, served by serve (web/serve.mjs unless
-// given); close() ends both the browser and the server.
-export async function openPage(site, { serve = startServer } = {}) {
-  const server = await serve(site);
+// A fresh browser, with a profile of its own.
+export function launchBrowser() {
   // Chromium turns the paths it is given into the file names on disk by the
   // locale's character set: under the POSIX locale, a name that is not ASCII
   // reaches no file, and its row never comes.
-  const browser = await puppeteer.launch({
+  return puppeteer.launch({
     executablePath: CHROMIUM, headless: true, args: FLAGS, env: { ...process.env, LC_ALL: 'C.UTF-8' },
     handleSIGTERM: false,
     handleSIGHUP: false,
   });
+}
+
+// Opens the page in a fresh browser, served by serve (web/serve.mjs unless
+// given); close() ends both the browser and the server.
+export async function openPage(site, { serve = startServer } = {}) {
+  const server = await serve(site);
+  const browser = await launchBrowser();
   const page = await browser.newPage();
   await page.setViewport({ width: 900, height: 1000 });
   const errors = [];
