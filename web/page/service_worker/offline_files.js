@@ -29,7 +29,9 @@ export async function keepSiteFiles() {
   const cache = await caches.open(cacheName());
   try {
     await Promise.all(Object.entries(SITE_FILES).map(async ([name, sum]) => {
-      const response = await fetch(address(name), { cache: 'no-cache' });
+      // The page by the scope's own address, as the browser has just loaded it,
+      // so that it is only checked with the host, not sent again.
+      const response = await fetch(name === PAGE ? self.registration.scope : address(name), { cache: 'no-cache' });
       if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
       if (await sha256(await response.clone().arrayBuffer()) !== sum) throw new Error(`${name} is of another version`);
       await cache.put(address(name), response);
