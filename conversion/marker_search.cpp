@@ -1,10 +1,7 @@
 #include "marker_search.hpp"
 
-#include "byte_search.hpp"
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 namespace orvatel {
@@ -17,98 +14,109 @@ using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr std::size_t kLanes = sizeof(Lanes);
 constexpr std::size_t kGroup = 4 * kLanes;
 
-// Candidates are read back from 64-bit words of lane masks, eight lanes to a
-// word, in the machine's own byte order: the lane at the lowest address is the
-// lowest byte of the word on a little-endian machine and the highest on a
-// big-endian one.
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// memchr stops at every occurrence of the first letter; a stop costs about what
+// sifting 256 bytes costs (bench/marker_search_benchmark.cpp), so it pays while
+// the stops are rarer than that, with a few allowed at the start of a block.
+constexpr std::size_t kBytesPerStop = 256;
+constexpr std::size_t kStopsAtStart = 16;
 
-// Which of the word's eight lanes, counted from the lowest address, is the first
-// that is set (bits is not 0).
-std::size_t FirstSetLane(std::uint64_t bits) noexcept {
-  const int zeros = kLittleEndian ? std::countr_zero(bits) : std::countl_zero(bits);
-  return static_cast<std::size_t>(zeros) / 8;
-}
-
-// The bits of one lane of a word.
-std::uint64_t LaneBits(std::size_t lane) noexcept {
-  const std::size_t shift = 8 * (kLittleEndian ? lane : 7 - lane);
-  return std::uint64_t{0xFF} << shift;
-}
-
-Lanes LoadLanes(const std::byte* from) noexcept {
+// 0xFF in the lanes of the sixteen positions from at where letter stands.
+Lanes Matches(const std::byte* at, char letter) noexcept {
   Lanes lanes;
-  std::memcpy(&lanes, from, kLanes);
-  return lanes;
+  std::memcpy(&lanes, at, kLanes);
+  return reinterpret_cast<Lanes>(lanes == static_cast<unsigned char>(letter));
 }
 
-Lanes Broadcast(char c) noexcept { return Lanes{} + static_cast<unsigned char>(c); }
-
-// Lanes holding 0xFF where the marker's first and last letters both stand in place.
-Lanes EndsMatch(const std::byte* at, std::size_t last_offset, const Lanes& first, const Lanes& last) noexcept {
-  return reinterpret_cast<Lanes>(LoadLanes(at) == first) & reinterpret_cast<Lanes>(LoadLanes(at + last_offset) == last);
+Lanes EndsMatch(const std::byte* at, std::string_view marker) noexcept {
+  return Matches(at, marker.front()) & Matches(at + marker.size() - 1, marker.back());
 }
 
-std::optional<std::size_t> SearchFrom(std::span<const std::byte> block, std::size_t from, std::string_view marker) {
-  const auto found = SearchBytes(block.subspan(from), marker);
-  if (!found) return std::nullopt;
-  return from + *found;
+bool Any(const Lanes& lanes) noexcept {
+  std::array<std::uint64_t, 2> words;
+  std::memcpy(words.data(), &lanes, kLanes);
+  return (words[0] | words[1]) != 0;
+}
+
+// Every position from `from` on held against every letter, sixteen at a time,
+// so the time is the same whatever the bytes hold. Groups of 64 positions are
+// first sifted by the first and last letters, which rules out nearly every one.
+std::optional<std::size_t> Sift(std::span<const std::byte> block, std::size_t from, std::string_view marker) noexcept {
+  const std::byte* const bytes = block.data();
+  std::size_t at = from;
+  for (; at + kGroup + marker.size() - 1 <= block.size(); at += kGroup) {
+    const std::byte* const group = bytes + at;
+    if (!Any(EndsMatch(group, marker) | EndsMatch(group + kLanes, marker) | EndsMatch(group + 2 * kLanes, marker) |
+             EndsMatch(group + 3 * kLanes, marker))) {
+      continue;
+    }
+    for (std::size_t first = 0; first < kGroup; first += kLanes) {
+      Lanes whole = Matches(group + first, marker.front());
+      for (std::size_t letter = 1; letter < marker.size(); ++letter) whole &= Matches(group + first + letter, marker[letter]);
+      if (!Any(whole)) continue;
+      std::size_t lane = 0;
+      while (whole[lane] == 0) ++lane;
+      return at + first + lane;
+    }
+  }
+  for (; at + marker.size() <= block.size(); ++at) {
+    if (std::memcmp(bytes + at, marker.data(), marker.size()) == 0) return at;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::string_view marker) noexcept {
   if (marker.empty()) return 0;
-  // Each group of 64 positions is sifted at once by the marker's first and last
-  // letters; only the rare positions where both stand are compared in full. On
-  // sample data that is several times faster than memmem, and than memchr on the
-  // first letter, which stops at every occurrence of that letter. Where such
-  // false starts come thick (more than one per 64 bytes), memmem takes over, which
-  // stays linear on any content.
-  const Lanes first = Broadcast(marker.front());
-  const Lanes last = Broadcast(marker.back());
-  const std::size_t last_offset = marker.size() - 1;
+  // The C library's memchr, built for the processor it runs on, finds the first
+  // letter; the marker is compared there. Where the stops come thick, the sift
+  // takes over for the rest of the block.
   const std::byte* const bytes = block.data();
-  std::size_t misses = 0;
   std::size_t at = 0;
-  for (; at + kGroup + last_offset <= block.size(); at += kGroup) {
-    std::array<Lanes, 4> hits;
-    for (std::size_t lane = 0; lane < hits.size(); ++lane) {
-      hits[lane] = EndsMatch(bytes + at + lane * kLanes, last_offset, first, last);
-    }
-    std::array<std::uint64_t, 8> words;
-    std::memcpy(words.data(), hits.data(), sizeof words);
-    if ((words[0] | words[1] | words[2] | words[3] | words[4] | words[5] | words[6] | words[7]) == 0) continue;
-    for (std::size_t word = 0; word < words.size(); ++word) {
-      for (std::uint64_t bits = words[word]; bits != 0;) {
-        const std::size_t lane = FirstSetLane(bits);
-        bits &= ~LaneBits(lane);
-        const std::size_t candidate = at + word * 8 + lane;
-        if (std::memcmp(bytes + candidate, marker.data(), marker.size()) == 0) return candidate;
-        if (++misses > 16 + candidate / 64) return SearchFrom(block, candidate + 1, marker);
-      }
-    }
+  for (std::size_t stops = 0; at + marker.size() <= block.size(); ++stops, ++at) {
+    if (stops > kStopsAtStart + at / kBytesPerStop) return Sift(block, at, marker);
+    const void* const letter = std::memchr(bytes + at, marker.front(), block.size() - marker.size() + 1 - at);
+    if (letter == nullptr) return std::nullopt;
+    at = static_cast<std::size_t>(static_cast<const std::byte*>(letter) - bytes);
+    if (std::memcmp(bytes + at, marker.data(), marker.size()) == 0) return at;
   }
-  return SearchFrom(block, at, marker);
+  return std::nullopt;
+}
+
+MarkerSearch::MarkerSearch(std::initializer_list<std::string_view> markers, PositionedReader read_at,
+                           std::span<std::byte> buffer)
+    : read_at_(std::move(read_at)), buffer_(buffer) {
+  for (const std::string_view marker : markers) {
+    sightings_.push_back({marker, std::nullopt});
+    carry_ = std::max(carry_, marker.size() - 1);
+  }
+}
+
+std::optional<std::uint64_t> MarkerSearch::Find(std::string_view marker) {
+  const auto wanted = std::find_if(sightings_.begin(), sightings_.end(), [marker](const Sighting& s) { return s.marker == marker; });
+  // Bytes from searched_ on are read into the buffer; the last carry_ bytes of
+  // each block are carried over to the front of the next, so an occurrence
+  // across a block boundary is still seen whole. Every block is searched for
+  // every marker not yet found.
+  std::size_t held = 0;
+  while (!wanted->at && !ended_) {
+    const std::size_t got = read_at_(searched_ + held, buffer_.subspan(held));
+    ended_ = got == 0;
+    held += got;
+    for (Sighting& sighting : sightings_) {
+      if (const auto hit = sighting.at ? std::nullopt : FindInBlock(buffer_.first(held), sighting.marker)) sighting.at = searched_ + *hit;
+    }
+    const std::size_t carry = std::min(held, carry_);
+    std::memmove(buffer_.data(), buffer_.data() + held - carry, carry);
+    searched_ += held - carry;
+    held = carry;
+  }
+  return wanted->at;
 }
 
 std::optional<std::uint64_t> FindFirst(std::string_view marker, const PositionedReader& read_at,
                                        std::span<std::byte> buffer) {
-  // The last marker.size() - 1 bytes of each block are carried over to the front of
-  // the next one, so an occurrence across a block boundary is still seen whole.
-  const std::size_t carry_limit = marker.size() - 1;
-  std::uint64_t buffer_offset = 0;
-  std::size_t held = 0;
-  for (;;) {
-    const std::size_t got = read_at(buffer_offset + held, buffer.subspan(held));
-    if (got == 0) return std::nullopt;
-    held += got;
-    if (const auto hit = FindInBlock(buffer.first(held), marker)) return buffer_offset + *hit;
-    const std::size_t carry = std::min(held, carry_limit);
-    std::memmove(buffer.data(), buffer.data() + held - carry, carry);
-    buffer_offset += held - carry;
-    held = carry;
-  }
+  return MarkerSearch({marker}, read_at, buffer).Find(marker);
 }
 
 }  // namespace orvatel

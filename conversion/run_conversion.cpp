@@ -75,12 +75,12 @@ struct Run {
   ConversionHooks& hooks;
 };
 
-void WriteWave(const Run& run, std::uint64_t format_marker, const FileName& output_name) {
+void WriteWave(const Run& run, std::uint64_t format_marker, MarkerSearch& markers, const FileName& output_name) {
   const SampleFile& sample = run.sample;
   // With the DATA chunk in the file, a WAVE file too large for its size fields is
   // known before the output is touched, and refused with the output as it was.
   // Without it, the output is made as far as it goes before the failure.
-  const std::optional<std::uint64_t> data_marker = sample.FindMarker(sample::kDataMarker, run.block);
+  const std::optional<std::uint64_t> data_marker = markers.Find(sample::kDataMarker);
   const std::uint64_t sample_bytes = data_marker ? sample::SampleBytesCount(sample.Size(), *data_marker) : 0;
   if (wave::FileSizeFor(sample_bytes) > wave::kMaxFileSize) {
     ThrowTooLarge(wave::FileSizeFor(sample_bytes), DisplayName(output_name));
@@ -125,13 +125,16 @@ void ConvertOpenSample(const Run& run, const FileName& output_name) {
     case Signature::Right: break;
   }
   run.hooks.SetProgress(ConversionHooks::kSignatureAccepted);
-  const std::optional<std::uint64_t> format_marker = run.sample.FindMarker(sample::kFormatMarker, run.block);
+  // One search for both markers: what the search for FRMT reads is searched
+  // for DATA too, and the search for DATA reads on from where it stopped.
+  MarkerSearch markers = run.sample.SearchMarkers({sample::kFormatMarker, sample::kDataMarker}, run.block);
+  const std::optional<std::uint64_t> format_marker = markers.Find(sample::kFormatMarker);
   if (!format_marker) run.sample.ThrowMissingMarker(sample::kFormatMarker);
   if (!IsPcm(run.sample, *format_marker)) {
     run.hooks.Report(Outcome::NotPcm);
     return;
   }
-  WriteWave(run, *format_marker, output_name);
+  WriteWave(run, *format_marker, markers, output_name);
   run.hooks.SetProgress(ConversionHooks::kFinished);
   run.hooks.Report(Outcome::Done);
 }

@@ -41,9 +41,10 @@ void SampleFile::ThrowIfChangedSinceOpened() const {
   }
 }
 
-std::optional<std::uint64_t> SampleFile::FindMarker(std::string_view marker, std::span<std::byte> block) const {
+MarkerSearch SampleFile::SearchMarkers(std::initializer_list<std::string_view> markers,
+                                       std::span<std::byte> block) const {
   const auto read_at = [this](std::uint64_t offset, std::span<std::byte> out) { return ReadSome(offset, out); };
-  return FindFirst(marker, read_at, block);
+  return MarkerSearch(markers, read_at, block);
 }
 
 void SampleFile::ThrowMissingMarker(std::string_view marker) const {

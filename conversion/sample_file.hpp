@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "file_system.hpp"
+#include "marker_search.hpp"
 #include "open_file.hpp"
 
 namespace orvatel {
@@ -20,9 +21,9 @@ class SampleFile : public OpenFile {
   // file, 32 while another program claims it for writing (File::Claim).
   static SampleFile Open(FileSystem& files, const FileName& name);
 
-  // Offset of the first occurrence of marker counted from offset 0, read
-  // through block, or none when the file holds none.
-  std::optional<std::uint64_t> FindMarker(std::string_view marker, std::span<std::byte> block) const;
+  // A search for the first occurrence of each marker counted from offset 0,
+  // reading through block (marker_search.hpp); it must not outlive the file.
+  MarkerSearch SearchMarkers(std::initializer_list<std::string_view> markers, std::span<std::byte> block) const;
   // Code 100 for a marker the file does not hold.
   [[noreturn]] void ThrowMissingMarker(std::string_view marker) const;
 
