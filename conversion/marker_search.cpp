@@ -45,17 +45,14 @@ std::optional<std::size_t> Sift(std::span<const std::byte> block, std::size_t fr
   std::size_t at = from;
   for (; at + kGroup + marker.size() - 1 <= block.size(); at += kGroup) {
     const std::byte* const group = bytes + at;
-    if (!Any(EndsMatch(group, marker) | EndsMatch(group + kLanes, marker) | EndsMatch(group + 2 * kLanes, marker) |
-             EndsMatch(group + 3 * kLanes, marker))) {
-      continue;
-    }
+    const Lanes ends = EndsMatch(group, marker) | EndsMatch(group + kLanes, marker) |
+                       EndsMatch(group + 2 * kLanes, marker) | EndsMatch(group + 3 * kLanes, marker);
+    if (!Any(ends)) continue;
     for (std::size_t first = 0; first < kGroup; first += kLanes) {
       Lanes whole = Matches(group + first, marker.front());
       for (std::size_t letter = 1; letter < marker.size(); ++letter) whole &= Matches(group + first + letter, marker[letter]);
       if (!Any(whole)) continue;
-      std::size_t lane = 0;
-      while (whole[lane] == 0) ++lane;
-      return at + first + lane;
+      for (std::size_t lane = 0;; ++lane) if (whole[lane] != 0) return at + first + lane;
     }
   }
   for (; at + marker.size() <= block.size(); ++at) {
@@ -112,11 +109,6 @@ std::optional<std::uint64_t> MarkerSearch::Find(std::string_view marker) {
     held = carry;
   }
   return wanted->at;
-}
-
-std::optional<std::uint64_t> FindFirst(std::string_view marker, const PositionedReader& read_at,
-                                       std::span<std::byte> buffer) {
-  return MarkerSearch({marker}, read_at, buffer).Find(marker);
 }
 
 }  // namespace orvatel

@@ -46,8 +46,4 @@ class MarkerSearch {
   bool ended_ = false;
 };
 
-// The first occurrence of one marker, as MarkerSearch finds it.
-std::optional<std::uint64_t> FindFirst(std::string_view marker, const PositionedReader& read_at,
-                                       std::span<std::byte> buffer);
-
 }  // namespace orvatel

@@ -43,22 +43,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 
-std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
-  Bytes buffer(buffer_size);
-  std::size_t reads = 0;
-  const PositionedReader read_at = [&](std::uint64_t offset, std::span<std::byte> out) -> std::size_t {
-    ++reads;
-    if (offset >= data.size()) return 0;
-    // Deliver short reads now and then, as a pipe-like source could.
-    const auto left = static_cast<std::size_t>(data.size() - offset);
-    const std::size_t n = std::min({out.size(), left, reads % 3 == 0 ? std::size_t{2} : out.size()});
-    std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
+// A byte stream read through a small buffer, with short reads now and then, as a
+// pipe-like source could deliver them; it counts the bytes it delivers.
+class Stream {
+ public:
+  Stream(Bytes data, std::size_t buffer_size) : data_(std::move(data)), buffer_(buffer_size) {}
+
+  MarkerSearch Search(std::initializer_list<std::string_view> markers) {
+    return MarkerSearch(markers, [this](std::uint64_t offset, std::span<std::byte> out) { return Read(offset, out); },
+                        buffer_);
+  }
+  std::size_t delivered() const { return delivered_; }
+  std::size_t reads() const { return reads_; }
+
+ private:
+  std::size_t Read(std::uint64_t offset, std::span<std::byte> out) {
+    ++reads_;
+    if (offset >= data_.size()) return 0;
+    const auto left = static_cast<std::size_t>(data_.size() - offset);
+    const std::size_t n = std::min({out.size(), left, reads_ % 3 == 0 ? std::size_t{2} : out.size()});
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(offset), n, out.begin());
+    delivered_ += n;
     return n;
-  };
-  return FindFirst(marker, read_at, buffer);
+  }
+
+  Bytes data_;
+  Bytes buffer_;
+  std::size_t reads_ = 0;
+  std::size_t delivered_ = 0;
+};
+
+std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
+  Stream stream(data, buffer_size);
+  return stream.Search({marker}).Find(marker);
 }
 
-TEST(FindFirstTest, MarkerAcrossEveryBlockBoundary) {
+TEST(MarkerSearchTest, MarkerAcrossEveryBlockBoundary) {
   for (std::size_t position = 0; position < 24; ++position) {
     Bytes data(32, std::byte{'x'});
     const Bytes marker = ToBytes("FRMT");
@@ -70,7 +90,7 @@ TEST(FindFirstTest, MarkerAcrossEveryBlockBoundary) {
   }
 }
 
-TEST(FindFirstTest, AgreesWithOffsetByOffsetSearchOnRandomData) {
+TEST(MarkerSearchTest, AgreesWithOffsetByOffsetSearchOnRandomData) {
   std::mt19937 random(1234);
   std::uniform_int_distribution<int> letter(0, 3);
   for (int round = 0; round < 300; ++round) {
@@ -82,10 +102,43 @@ TEST(FindFirstTest, AgreesWithOffsetByOffsetSearchOnRandomData) {
   }
 }
 
-TEST(FindFirstTest, NoMarkerReadsToTheEnd) {
+TEST(MarkerSearchTest, NoMarkerReadsToTheEnd) {
   const Bytes data = ToBytes("FORM....SAMPFRMxDATxATA");
   EXPECT_EQ(FindWithBuffer(data, "DATA", 8), std::nullopt);
   EXPECT_EQ(FindWithBuffer({}, "DATA", 8), std::nullopt);
+}
+
+// Two markers searched in one pass, asked for in either order: each answer is
+// the first occurrence, and no byte is delivered twice but the few carried over
+// from one block to the next.
+TEST(MarkerSearchTest, TwoMarkersInOnePassReadEachByteOnce) {
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> letter(0, 5);
+  for (int round = 0; round < 400; ++round) {
+    Bytes data(static_cast<std::size_t>(round % 131));
+    for (auto& b : data) b = static_cast<std::byte>("DATFRM"[letter(random)]);
+    Stream stream(data, 5 + static_cast<std::size_t>(round % 13));
+    MarkerSearch search = stream.Search({"FRMT", "DATA"});
+    const bool data_first = round % 2 == 0;
+    const auto first = search.Find(data_first ? "DATA" : "FRMT");
+    const auto second = search.Find(data_first ? "FRMT" : "DATA");
+    EXPECT_EQ(first, NaiveFind(data, data_first ? "DATA" : "FRMT")) << "round " << round;
+    EXPECT_EQ(second, NaiveFind(data, data_first ? "FRMT" : "DATA")) << "round " << round;
+    EXPECT_LE(stream.delivered(), data.size() + 3 * stream.reads()) << "round " << round;
+  }
+}
+
+// The layouts of a sample file where the second search needs no read at all:
+// its marker lay in what the first one read.
+TEST(MarkerSearchTest, MarkerSeenByTheFirstSearchCostsTheSecondNoRead) {
+  const Bytes data = ToBytes("FORM....SAMPDATA....xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxFRMT....");
+  Stream stream(data, 16);
+  MarkerSearch search = stream.Search({"FRMT", "DATA"});
+  EXPECT_EQ(search.Find("FRMT"), 52u);
+  const std::size_t reads = stream.reads();
+  EXPECT_EQ(search.Find("DATA"), 12u);
+  EXPECT_EQ(search.Find("FRMT"), 52u);
+  EXPECT_EQ(stream.reads(), reads);
 }
 
 // Blocks long enough for the vector sifting, with contents that make its
