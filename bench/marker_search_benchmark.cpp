@@ -49,7 +49,8 @@ void FillSound(std::vector<std::byte>& block, int bits, bool tone) {
     if (!tone) {
       v = 0;
       for (const double note : {220.0, 277.2, 329.6}) {
-        v += 0.2 * std::sin(2 * kPi * note * t) + 0.06 * std::sin(4 * kPi * note * t) + 0.03 * std::sin(6 * kPi * note * t);
+        v += 0.2 * std::sin(2 * kPi * note * t) + 0.06 * std::sin(4 * kPi * note * t) +
+             0.03 * std::sin(6 * kPi * note * t);
       }
       v = v * (0.6 + 0.4 * std::sin(2 * kPi * 0.5 * t)) + (static_cast<double>(noise[i]) - 128) / 128 * 0.01;
     }
@@ -125,8 +126,9 @@ constexpr std::int64_t kLargerThanCaches = std::int64_t{64} << 20;
 }  // namespace
 
 // Names are DESIGN/CONTENT/BYTES. Every design on every content in the
-// program's block; FindInBlock also out of the caches, and on the first letter
-// repeated in a block 64 times larger, whose time grows with its size alone.
+// program's block; FindInBlock also on noise out of the caches, and on the
+// contents that stop memchr most often in a block 64 times larger, to show that
+// its time grows with the size alone.
 int main(int argc, char** argv) {
   for (const Content& content : Contents()) {
     for (const auto& [design, search] : Designs()) {
@@ -136,7 +138,9 @@ int main(int argc, char** argv) {
       if (std::string_view(design) == "FindInBlock" && std::string_view(content.name) == "noise") {
         benchmark->Arg(kLargerThanCaches);
       }
-      if (std::string_view(design) == "FindInBlock" && std::string_view(content.name) == "first_letter_repeated") {
+      const std::string_view name = content.name;
+      const bool stops_most = name == "first_letter_repeated" || name == "false_start_every_4";
+      if (std::string_view(design) == "FindInBlock" && stops_most) {
         benchmark->Arg(64 * kProgramBlock);
       }
     }

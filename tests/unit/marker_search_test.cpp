@@ -141,9 +141,9 @@ TEST(MarkerSearchTest, MarkerSeenByTheFirstSearchCostsTheSecondNoRead) {
   EXPECT_EQ(stream.reads(), reads);
 }
 
-// Blocks long enough for the vector sifting, with contents that make its
-// shortcuts matter: rare and common first letters, thick false starts (which
-// hand over to the plain search), and the marker around every group edge.
+// Blocks long enough for the sift, with contents that make the shortcuts
+// matter: rare and common first and last letters, thick false starts (where the
+// sift takes over from memchr), and the marker around every group edge.
 TEST(FindInBlockTest, AgreesWithOffsetByOffsetSearchOnLongBlocks) {
   std::mt19937 random(99);
   const std::string alphabets[] = {"DATA", "DAxT", "D\x01\x02\x03\x04\x05\x06\x07", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"};
@@ -155,14 +155,17 @@ TEST(FindInBlockTest, AgreesWithOffsetByOffsetSearchOnLongBlocks) {
       EXPECT_EQ(FindInBlock(block, "DATA"), NaiveFind(block, "DATA")) << alphabet << " round " << round;
     }
   }
-  for (std::size_t position = 0; position + 4 <= 300; ++position) {
-    Bytes block(300, std::byte{'D'});  // a false start at every position
-    const Bytes marker = ToBytes("DATA");
-    std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
-    EXPECT_EQ(FindInBlock(block, "DATA"), position);
-    std::fill(block.begin(), block.end(), std::byte{'x'});
-    std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
-    EXPECT_EQ(FindInBlock(block, "DATA"), position);
+  // The marker at every position of blocks made of one pattern: a false start at
+  // every position, none, and first and last letters in place every four bytes
+  // (so thick that the sift takes over).
+  for (const std::string_view pattern : {"D", "x", "DxxA"}) {
+    for (std::size_t position = 0; position + 4 <= 300; ++position) {
+      Bytes block(300);
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::byte>(pattern[i % pattern.size()]);
+      const Bytes marker = ToBytes("DATA");
+      std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
+      EXPECT_EQ(FindInBlock(block, "DATA"), position) << pattern << " at " << position;
+    }
   }
 }
 
