@@ -4,6 +4,7 @@
 // a sample file may hold. The output names the processor.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace {
 using orvatel::bench::MarkerFreeNoise;
 
 constexpr std::string_view kMarker = "FRMT";
+constexpr std::size_t kBlocksBytes = std::size_t{4} << 20;
 constexpr double kPi = 3.14159265358979323846;
 
 // The marker's first and last letters in place, but not its middle: "F..T".
@@ -101,13 +103,21 @@ const std::vector<std::pair<const char*, Search>>& Designs() {
   return searches;
 }
 
+// Searches a different block each time, round a set as large as the second
+// level cache or larger: the program searches each block once, so neither the
+// caches nor the branch predictor learn a block, and a design that stops at
+// each occurrence of a letter pays for the stops it could not foresee.
 void RunSearch(benchmark::State& state, const Content& content, const Search& search) {
-  std::vector<std::byte> block(static_cast<std::size_t>(state.range(0)));
-  content.fill(block);
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::size_t count = std::max<std::size_t>(1, kBlocksBytes / size);
+  std::vector<std::byte> blocks(count * size);
+  content.fill(blocks);
+  std::size_t next = 0;
   for (auto _ : state) {
-    bool found = search(std::span<const std::byte>(block)).has_value();
+    bool found = search(std::span<const std::byte>(blocks).subspan(next * size, size)).has_value();
     benchmark::DoNotOptimize(found);
     if (found) state.SkipWithError("the block holds the marker");
+    next = (next + 1) % count;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }

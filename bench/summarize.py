@@ -13,9 +13,11 @@ from pathlib import Path
 KINDS = ["std", "far", "last", "tiny"]
 TOOLS = ["cp", "orvatel", "sox", "naive"]
 # Highest allowed ratio of orvatel's median to cp's, wall and CPU time alike.
-TARGET_VS_CP = {"std": 1.2, "far": 1.5, "last": 2.0, "tiny": 2.0}
+TARGET_VS_CP = {"std": 1.05, "far": 0.5, "last": 1.4, "tiny": 0.8}
 RSS_MARGIN_KIB = 1024
 SEARCH_TARGET_GB_S = 4.0
+# The designs the program's search must match or beat on every content.
+SEARCH_RIVALS = ["memchr_first_letter", "memmem"]
 # Highest allowed ratio of the folder recipe's wall time with orvatel to that with cp.
 LIBRARY_TARGET_VS_CP = 1.0
 
@@ -44,9 +46,36 @@ def load_rss(results: Path) -> dict:
     return {label: statistics.median(values) for label, values in samples.items()}
 
 
-def load_search(results: Path) -> list:
+def load_search(results: Path) -> tuple:
+    """GB/s of each design on each content, the median of the repetitions, keyed by (design, content, bytes);
+    and the processor the benchmark names."""
     report = json.loads((results / "marker_search.json").read_text())
-    return [(b["name"].removeprefix("RunSearch/"), b["bytes_per_second"] / 1e9) for b in report["benchmarks"]]
+    rates = {}
+    for b in report["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        design, content, size = b["run_name"].split("/")[:3]
+        rates[(design, content, int(size))] = b["bytes_per_second"] / 1e9
+    return rates, report["context"].get("processor", "an unnamed processor")
+
+
+def search_lines(rates: dict, processor: str) -> list:
+    """One row per content, one column per design, in the program's block; then the sizes beyond it."""
+    block = min(size for _, _, size in rates)
+    designs = list(dict.fromkeys(design for design, _, _ in rates))
+    contents = list(dict.fromkeys(content for _, content, _ in rates))
+    lines = [f"Marker search in memory, GB/s ({processor}; the program's block of {block // 1024} KiB, "
+             "medians of the repetitions):", "",
+             "| Content | " + " | ".join(f"`{d}`" for d in designs) + " |", "|---|" + "---:|" * len(designs)]
+    for content in contents:
+        cells = [f"{rates[(d, content, block)]:.1f}" if (d, content, block) in rates else "" for d in designs]
+        lines.append(f"| {content.replace('_', ' ')} | " + " | ".join(cells) + " |")
+    larger = sorted((d, c, size) for d, c, size in rates if size != block)
+    if larger:
+        lines += ["", "Beyond the block: " + "; ".join(
+            f"`{d}` on {c.replace('_', ' ')}, {size // 2**20} MiB: {rates[(d, c, size)]:.1f} GB/s"
+            for d, c, size in larger) + "."]
+    return lines
 
 
 def seconds_text(seconds: float) -> str:
@@ -71,7 +100,7 @@ def main() -> None:
     machine = dict(line.split("=", 1) for line in (results / "machine.txt").read_text().splitlines())
     times = {kind: load_times(results, kind) for kind in KINDS}
     rss = load_rss(results)
-    search = load_search(results)
+    search, processor = load_search(results)
     library = load_times(results, "library", naive=False)
     library_files = int(machine["library_files"])
     library_ratio = {measure: library["orvatel"][measure] / library["cp"][measure] for measure in ("wall", "cpu")}
@@ -150,8 +179,7 @@ def main() -> None:
         lines.append(f"| cp, {kind} | {rss['cp-' + kind]:.0f} | {rss['cp-' + kind] - trivial:+.0f} |")
     lines += [f"| orvatel, the library's largest file | {rss['orvatel-library-largest']:.0f} | "
               f"{rss['orvatel-library-largest'] - trivial:+.0f} |"]
-    lines += ["", "| Marker search in memory | GB/s |", "|---|---:|"]
-    lines += [f"| {name} | {rate:.2f} |" for name, rate in search]
+    lines += [""] + search_lines(search, processor)
 
     lines += ["", "| Target | Measured | Verdict |", "|---|---|---|"]
     for kind in KINDS:
@@ -162,9 +190,19 @@ def main() -> None:
     worst = max(rss["orvatel-" + kind] for kind in KINDS + ["library-largest"]) - trivial
     lines.append(f"| peak memory within {RSS_MARGIN_KIB} KiB of the trivial program, any size | "
                  f"at most {worst:+.0f} KiB | {verdict(worst <= RSS_MARGIN_KIB)} |")
-    program_block = next(rate for name, rate in search if name.startswith("FindInBlock_noise/"))
-    lines.append(f"| marker search at least {SEARCH_TARGET_GB_S} GB/s | {program_block:.2f} GB/s on noise in the "
-                 f"program's block | {verdict(program_block >= SEARCH_TARGET_GB_S)} |")
+    block = min(size for _, _, size in search)
+    own = {c: rate for (d, c, size), rate in search.items() if d == "FindInBlock" and size == block}
+    slowest = min(own, key=own.get)
+    lines.append(f"| marker search at least {SEARCH_TARGET_GB_S} GB/s on every content, in the program's block | "
+                 f"slowest {own[slowest]:.1f} GB/s ({slowest.replace('_', ' ')}) | "
+                 f"{verdict(own[slowest] >= SEARCH_TARGET_GB_S)} |")
+    rivals = {c: max(search[(d, c, block)] for d in SEARCH_RIVALS) for c in own}
+    behind = [c for c in own if own[c] < rivals[c]]
+    closest = min(own, key=lambda c: own[c] / rivals[c])
+    lines.append(f"| marker search at or above the faster of {' and '.join(f'`{d}`' for d in SEARCH_RIVALS)}, "
+                 f"every content | closest {own[closest]:.1f} against {rivals[closest]:.1f} GB/s "
+                 f"({closest.replace('_', ' ')}){'; behind on ' + ', '.join(behind) if behind else ''} | "
+                 f"{verdict(not behind)} |")
 
     # Where bench/block_sharing.sh could mount its images, its table too.
     sharing = results / "sharing.md"

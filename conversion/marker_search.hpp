@@ -11,8 +11,8 @@
 
 namespace orvatel {
 
-// Offset of the first occurrence of marker in block, if any, in time linear in
-// the block whatever it holds.
+// Offset of the first occurrence of marker (not empty) in block, if any, in
+// time linear in the block whatever it holds.
 std::optional<std::size_t> FindInBlock(std::span<const std::byte> block, std::string_view marker) noexcept;
 
 // Reads up to out.size() bytes at offset; returns how many it read, 0 at the end.
