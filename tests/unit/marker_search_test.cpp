@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "conversion_model.hpp"
@@ -155,16 +156,19 @@ TEST(FindInBlockTest, AgreesWithOffsetByOffsetSearchOnLongBlocks) {
       EXPECT_EQ(FindInBlock(block, "DATA"), NaiveFind(block, "DATA")) << alphabet << " round " << round;
     }
   }
-  // The marker at every position of blocks made of one pattern: a false start at
-  // every position, none, and first and last letters in place every four bytes
-  // (so thick that the sift takes over).
-  for (const std::string_view pattern : {"D", "x", "DxxA"}) {
+  // The marker at every position of blocks made of patterns: a false start at
+  // every position, none, first and last letters in place every four bytes (so
+  // thick that the sift takes over), and those for a while, then none.
+  const std::function<char(std::size_t)> patterns[] = {
+      [](std::size_t) { return 'D'; }, [](std::size_t) { return 'x'; }, [](std::size_t i) { return "DxxA"[i % 4]; },
+      [](std::size_t i) { return i < 100 ? "DxxA"[i % 4] : 'x'; }};
+  for (std::size_t pattern = 0; pattern < std::size(patterns); ++pattern) {
     for (std::size_t position = 0; position + 4 <= 300; ++position) {
       Bytes block(300);
-      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::byte>(pattern[i % pattern.size()]);
+      for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::byte>(patterns[pattern](i));
       const Bytes marker = ToBytes("DATA");
       std::copy(marker.begin(), marker.end(), block.begin() + static_cast<std::ptrdiff_t>(position));
-      EXPECT_EQ(FindInBlock(block, "DATA"), position) << pattern << " at " << position;
+      EXPECT_EQ(FindInBlock(block, "DATA"), position) << "pattern " << pattern << ", marker at " << position;
     }
   }
 }
