@@ -1,7 +1,6 @@
 #include "marker_search.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -12,6 +11,7 @@ namespace {
 // the operations on them into vector instructions on any processor with them.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 using Words = std::uint32_t __attribute__((vector_size(16)));
+using Halves = std::uint64_t __attribute__((vector_size(16)));
 
 // A stop of the memchr loop below costs what sifting some 800 bytes costs (on
 // noise, AMD EPYC: bench/marker_search_benchmark.cpp), so the loop pays while
@@ -27,7 +27,7 @@ Vector Load(const void* at) noexcept {
 
 template <typename Vector>
 bool Any(const Vector& vector) noexcept {
-  const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(vector);
+  const auto halves = std::bit_cast<Halves>(vector);
   return (halves[0] | halves[1]) != 0;
 }
 
