@@ -1,7 +1,6 @@
 #include "marker_search.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace orvatel {
@@ -27,7 +26,7 @@ Vector Load(const void* at) noexcept {
 
 template <typename Vector>
 bool Any(const Vector& vector) noexcept {
-  const auto halves = std::bit_cast<Halves>(vector);
+  const auto halves = reinterpret_cast<Halves>(vector);
   return (halves[0] | halves[1]) != 0;
 }
 
