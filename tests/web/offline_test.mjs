@@ -195,6 +195,30 @@ describe('kept by its service worker', () => {
       await server.close();
     }
   });
+  test('a host that holds a file other than the one the build named keeps nothing and says nothing', async () => {
+    const root = siteCopy();
+    // Another style.css than the one whose sum the service worker holds, as
+    // when a host has half of a new version.
+    writeFileSync(path.join(root, 'style.css'), `${readFileSync(path.join(root, 'style.css'), 'utf8')}\n`);
+    const session = await openPage(root);
+    try {
+      const { page } = session;
+      // The page's own registration, waited for to its end: activated or given up.
+      const ended = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.register('service_worker.js');
+        const worker = registration.installing ?? registration.waiting ?? registration.active;
+        while (!['activated', 'redundant'].includes(worker.state)) {
+          await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+        }
+        return worker.state;
+      });
+      assert.equal(ended, 'redundant');
+      assert.deepEqual(await keptVersions(page), []);
+      assert.equal(await offlineSaid(page), false);
+    } finally {
+      await session.close();
+    }
+  });
 });
 
 describe('as an app', () => {
