@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lined_up.hpp"
+
 namespace orvatel {
 namespace {
 
@@ -42,7 +44,9 @@ std::optional<std::size_t> Sift(std::span<const std::byte> block, std::size_t fr
     return (Load<Words>(at) == word) | (Load<Words>(at + 1) == word) | (Load<Words>(at + 2) == word) |
            (Load<Words>(at + 3) == word);
   };
-  std::size_t at = from;
+  // From the cache line the position lies in (no marker starts before it): loads
+  // that split lines cost twice as much.
+  std::size_t at = from - std::min<std::size_t>(from, reinterpret_cast<std::uintptr_t>(block.data() + from) % 64);
   for (const std::byte* group = block.data() + at; at + 64 + 3 <= block.size(); at += 64, group += 64) {
     if (!Any(ends(group) | ends(group + 16) | ends(group + 32) | ends(group + 48))) continue;
     if (Any(whole(group) | whole(group + 16) | whole(group + 32) | whole(group + 48))) break;
@@ -92,19 +96,21 @@ std::optional<std::uint64_t> MarkerSearch::Find(std::string_view marker) {
       std::find_if(sightings_.begin(), sightings_.end(), [marker](auto& s) { return s.marker == marker; });
   // Blocks from searched_ on, each searched for every marker not yet found; the
   // last carry_ bytes of each are carried over to the front of the next, so an
-  // occurrence across a block boundary is still seen whole.
+  // occurrence across a block boundary is still seen whole. Each block is read
+  // where it lines up with the file (lined_up.hpp).
   std::size_t held = 0;
   while (!wanted->at && !ended_) {
-    const std::size_t got = read_at_(searched_ + held, buffer_.subspan(held));
+    const std::span<std::byte> window = LinedUp(buffer_, searched_);
+    const std::size_t got = read_at_(searched_ + held, window.subspan(held));
     ended_ = got == 0;
     held += got;
     for (Sighting& sighting : sightings_) {
-      const auto hit = sighting.at ? std::nullopt : FindInBlock(buffer_.first(held), sighting.marker);
+      const auto hit = sighting.at ? std::nullopt : FindInBlock(window.first(held), sighting.marker);
       if (hit) sighting.at = searched_ + *hit;
     }
     const std::size_t carry = std::min(held, carry_);
-    std::memmove(buffer_.data(), buffer_.data() + held - carry, carry);
     searched_ += held - carry;
+    std::memmove(LinedUp(buffer_, searched_).data(), window.data() + held - carry, carry);
     held = carry;
   }
   return wanted->at;

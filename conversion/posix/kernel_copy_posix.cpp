@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "system_error.hpp"
 #include "system_files.hpp"
 
 namespace orvatel {
@@ -41,6 +42,17 @@ std::uint64_t FirstStep(std::uint64_t to, std::uint64_t block) {
   return block - to % block;
 }
 
+// Whether the sound lies as far into a page of the sample file as of the output.
+// Where it does not, the kernel can share no block and copies each page in two
+// pieces, most often misaligned (lined_up.hpp), and the copy through memory,
+// which lines the bytes up, is faster: 512 MiB in the page cache took 265–445
+// ms in the kernel against 195 where the pages line up, and 235 through memory
+// (AMD EPYC, Linux 6.18, ext4).
+bool PagesLineUp(const CopyPlan& plan) {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  return page <= 0 || (plan.from - plan.to) % static_cast<std::uint64_t>(page) == 0;
+}
+
 }  // namespace
 
 ErrorNumber SystemFile::CopyInsideTo(File& to, const CopyPlan& plan, const CopiedSoFar& copied_so_far,
@@ -48,6 +60,7 @@ ErrorNumber SystemFile::CopyInsideTo(File& to, const CopyPlan& plan, const Copie
   copied = 0;
   const auto* wave = dynamic_cast<const SystemFile*>(&to);
   if (wave == nullptr) return ErrorNumber(EXDEV);
+  if (!PagesLineUp(plan)) return NotImplementedError();
   // copy_file_range takes 64-bit offsets whatever off_t is.
   auto in_offset = static_cast<off64_t>(plan.from);
   auto out_offset = static_cast<off64_t>(plan.to);

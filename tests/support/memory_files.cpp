@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "lined_up.hpp"
+
 namespace orvatel::test_support {
 namespace {
 
@@ -73,6 +75,7 @@ class MemoryOpenFile final : public File {
   ErrorNumber ReadAt(std::uint64_t offset, std::span<std::byte> out, std::size_t& got) noexcept override {
     got = 0;
     if (const ErrorNumber error = files_.Count(FileCall::ReadAt, name_, offset)) return error;
+    files_.CountLineUp(offset, out.data(), out.size());
     got = Load(*file_, offset, out.first(std::min(out.size(), files_.most_per_call)));
     return {};
   }
@@ -81,6 +84,7 @@ class MemoryOpenFile final : public File {
     put = 0;
     if (const ErrorNumber error = files_.Count(FileCall::WriteAt, name_, offset)) return error;
     if (!writable_) return causes::AccessDenied().number;
+    files_.CountLineUp(offset, in.data(), in.size());
     if (offset >= files_.capacity) return {};
     put = static_cast<std::size_t>(std::min<std::uint64_t>({in.size(), files_.most_per_call, files_.capacity - offset}));
     Store(*file_, offset, in.first(put));
@@ -160,6 +164,11 @@ void MemoryFileSystem::Fail(FileCall call, ErrorNumber error, int count, std::op
 int MemoryFileSystem::Calls(FileCall call) const {
   const auto found = calls_.find(call);
   return found == calls_.end() ? 0 : found->second;
+}
+
+void MemoryFileSystem::CountLineUp(std::uint64_t offset, const std::byte* bytes, std::size_t count) {
+  const bool lined_up = (offset - reinterpret_cast<std::uintptr_t>(bytes)) % kCacheLine == 0;
+  if (count > kCacheLine && !lined_up) ++transfers_not_lined_up;
 }
 
 ErrorNumber MemoryFileSystem::Count(FileCall call, const FileName& name, std::uint64_t offset) {

@@ -59,6 +59,9 @@ class MemoryFileSystem final : public FileSystem {
   void FailFrom(FileCall call, const FileName& name, std::uint64_t offset, ErrorNumber error);
   // Reads and writes move at most this many bytes per call.
   std::size_t most_per_call = SIZE_MAX;
+  // Reads and writes of more than a cache line whose bytes lay at another
+  // distance into one than their offset in the file (lined_up.hpp).
+  int transfers_not_lined_up = 0;
   // Writes store nothing past this offset of any file, as a device that is full.
   std::uint64_t capacity = UINT64_MAX;
   // Runs before every call of the file system and of its files, with the call
@@ -88,6 +91,8 @@ class MemoryFileSystem final : public FileSystem {
   // The call's fault, if any, after counting it and running before_call; for
   // the files too, with the offset a read or write starts at.
   ErrorNumber Count(FileCall call, const FileName& name, std::uint64_t offset = 0);
+  // Counts a read or write in transfers_not_lined_up where it belongs there.
+  void CountLineUp(std::uint64_t offset, const std::byte* bytes, std::size_t count);
   // Numbers a new file and marks a change of one.
   FileIdentity NewIdentity() { return {1, ++files_made_}; }
   FileTime NextTime() { return {1'700'000'000, ++changes_}; }

@@ -80,7 +80,7 @@ std::string ReadText(const std::string& path) {
 Bytes ReadFile(const std::string& path) { return ToBytes(ReadText(path)); }
 
 Bytes LargeSample(std::uint32_t declared_length) {
-  Bytes samples(300'000);
+  Bytes samples(kLargeSampleBytes);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::byte>(i * 7 % 251);
   const FormatRecord format{.channels = 1, .sample_rate = 22050};
   return SampleContainer({Chunk("FRMT", format.ToBytes()), ChunkDeclaring("DATA", declared_length, samples)});

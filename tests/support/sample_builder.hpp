@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "block_size.hpp"
+
 // Builds sample files byte by byte for tests, benchmarks and the shipped example.
 namespace orvatel::test_support {
 
@@ -39,9 +41,10 @@ Bytes ChunkDeclaring(std::string_view id, std::uint32_t declared_length, std::sp
 // "FORM", the big-endian form length, "SAMP", then the chunks as given.
 Bytes SampleContainer(std::initializer_list<Bytes> chunks);
 
-// A 16-bit mono sample file with 300,000 sample bytes (more than one copy block),
-// each position telling its own byte, and this declared data length; its sound
-// starts at byte 44, as in its WAVE file.
+// A 16-bit mono sample file with kLargeSampleBytes sample bytes (more than two
+// of the program's blocks), each position telling its own byte, and this
+// declared data length; its sound starts at byte 44, as in its WAVE file.
+inline constexpr std::size_t kLargeSampleBytes = 2 * kBlockSize + 100'000;
 Bytes LargeSample(std::uint32_t declared_length);
 
 // bytes with the range [from, to) set to zero.

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "block_size.hpp"
 #include "conversion_model.hpp"
+#include "lined_up.hpp"
 #include "memory_files.hpp"
 #include "recorded_run.hpp"
 #include "sample_builder.hpp"
@@ -24,10 +26,11 @@ using test_support::MemoryFileSystem;
 namespace causes = test_support::causes;
 
 // The sound starts at byte 44 of the sample and of the output and goes in
-// blocks of 128 KiB: a fault from byte 100,000 on strikes the second block.
+// blocks one cache line short of the program's block: a fault of the calls
+// from byte 100,000 on strikes the second.
 constexpr std::size_t kFaultAt = 100'000;
-constexpr std::size_t kFirstBlockEnd = 44 + 128 * 1024;
-const Bytes kSample = test_support::LargeSample(300'000);
+constexpr std::size_t kFirstBlockEnd = 44 + kBlockSize - kCacheLine;
+const Bytes kSample = test_support::LargeSample(static_cast<std::uint32_t>(test_support::kLargeSampleBytes));
 const Bytes kEarlierOutput = test_support::ToBytes("an earlier take");
 
 // The output after a fault: its first bytes before the sizes are patched.

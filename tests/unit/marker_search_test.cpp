@@ -9,6 +9,7 @@
 #include <random>
 
 #include "conversion_model.hpp"
+#include "lined_up.hpp"
 #include "sample_builder.hpp"
 
 namespace orvatel {
@@ -56,10 +57,15 @@ class Stream {
   }
   std::size_t delivered() const { return delivered_; }
   std::size_t reads() const { return reads_; }
+  // Reads of more than a cache line into bytes at another distance into one
+  // than their offset (lined_up.hpp).
+  std::size_t reads_not_lined_up() const { return reads_not_lined_up_; }
 
  private:
   std::size_t Read(std::uint64_t offset, std::span<std::byte> out) {
     ++reads_;
+    const bool lined_up = (offset - reinterpret_cast<std::uintptr_t>(out.data())) % kCacheLine == 0;
+    if (out.size() > kCacheLine && !lined_up) ++reads_not_lined_up_;
     if (offset >= data_.size()) return 0;
     const auto left = static_cast<std::size_t>(data_.size() - offset);
     const std::size_t n = std::min({out.size(), left, reads_ % 3 == 0 ? std::size_t{2} : out.size()});
@@ -72,6 +78,7 @@ class Stream {
   Bytes buffer_;
   std::size_t reads_ = 0;
   std::size_t delivered_ = 0;
+  std::size_t reads_not_lined_up_ = 0;
 };
 
 std::optional<std::uint64_t> FindWithBuffer(const Bytes& data, std::string_view marker, std::size_t buffer_size) {
@@ -126,6 +133,24 @@ TEST(MarkerSearchTest, TwoMarkersInOnePassReadEachByteOnce) {
     EXPECT_EQ(first, NaiveFind(data, data_first ? "DATA" : "FRMT")) << "round " << round;
     EXPECT_EQ(second, NaiveFind(data, data_first ? "FRMT" : "DATA")) << "round " << round;
     EXPECT_LE(stream.delivered(), data.size() + 3 * stream.reads()) << "round " << round;
+  }
+}
+
+// Buffers long enough to be read lined up with the stream, whatever their
+// address and wherever a short read left off: the same answers, each byte still
+// delivered once, and every read lined up.
+TEST(MarkerSearchTest, LongBuffersAreReadLinedUpWithTheStream) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> letter(0, 5);
+  for (int round = 0; round < 200; ++round) {
+    Bytes data(300 + static_cast<std::size_t>(round * 37 % 3000));
+    for (auto& b : data) b = static_cast<std::byte>("DATFRM"[letter(random)]);
+    Stream stream(data, 2 * kCacheLine + 1 + static_cast<std::size_t>(round % 300));
+    MarkerSearch search = stream.Search({"FRMT", "DATA"});
+    EXPECT_EQ(search.Find("FRMT"), NaiveFind(data, "FRMT")) << "round " << round;
+    EXPECT_EQ(search.Find("DATA"), NaiveFind(data, "DATA")) << "round " << round;
+    EXPECT_LE(stream.delivered(), data.size() + 3 * stream.reads()) << "round " << round;
+    EXPECT_EQ(stream.reads_not_lined_up(), 0u) << "round " << round;
   }
 }
 

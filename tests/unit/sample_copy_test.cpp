@@ -57,5 +57,46 @@ TEST(SampleCopyTest, StopsAtTheLimitAndSaysWhetherMoreWasLeft) {
   }
 }
 
+struct PlaceCase {
+  std::uint64_t from;
+  std::uint64_t to;
+  std::size_t most_per_call;
+};
+
+// The copy through memory over several blocks, from and to every kind of place
+// in a cache line, with reads and writes cut short: every byte lands where it
+// belongs, and every block goes to and from the system lined up with the file.
+TEST(SampleCopyTest, ThroughMemoryEveryByteInPlaceAndEveryBlockLinedUp) {
+  const PlaceCase table[] = {
+      {44, 44, SIZE_MAX},  // the usual layout: nothing to move in the block
+      {20, 44, SIZE_MAX},  // DATA first: the sound 24 bytes further into a line in the output
+      {100, 44, SIZE_MAX}, // behind another chunk: 8 bytes less far in
+      {1, 127, SIZE_MAX},  {127, 1, SIZE_MAX},
+      {20, 44, 100'003},   // short reads and writes put each next step elsewhere in a line
+  };
+  const std::uint64_t length = 2 * kBlockSize + 1'000;
+  for (const PlaceCase& c : table) {
+    MemoryFileSystem files;
+    files.most_per_call = c.most_per_call;
+    Bytes sample(c.from + length);
+    for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<std::byte>(i * 7 % 251);
+    files.Add("in.iff", sample);
+    const SampleFile in = SampleFile::Open(files, "in.iff");
+    WaveFile out = WaveFile::Create(files, "out.wav", in, c.to + length);
+    out.WriteAll(0, Bytes(c.to, std::byte{0xEE}));
+    const auto block = NewBlock();
+    files.transfers_not_lined_up = 0;
+    const SampleCopy copy = CopySampleBytes(in, out, {.from = c.from, .to = c.to, .limit = length},
+                                            {block.get(), kBlockSize}, [](std::uint64_t) {});
+
+    const auto where = ::testing::Message() << c.from << " to " << c.to << ", at most " << c.most_per_call;
+    EXPECT_EQ(copy.copied, length) << where;
+    Bytes expected(c.to, std::byte{0xEE});
+    expected.insert(expected.end(), sample.begin() + static_cast<std::ptrdiff_t>(c.from), sample.end());
+    EXPECT_EQ(files["out.wav"].Contents(), expected) << where;
+    EXPECT_EQ(files.transfers_not_lined_up, 0) << where;
+  }
+}
+
 }  // namespace
 }  // namespace orvatel

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "block_size.hpp"
 #include "console_fixture.hpp"
 #include "conversion_model.hpp"
 #include "expected_texts.hpp"
@@ -24,10 +25,10 @@ struct OutcomeCase {
 void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 // Stereo samples behind a chunk of another kind, the format record after them,
-// over more than one of the program's 128 KiB reading blocks: both marker
-// searches and the copy cross block ends.
+// over more than two of the program's reading blocks: both marker searches and
+// the copy cross block ends.
 Bytes SampleOverSeveralBlocks() {
-  Bytes samples(300'000);
+  Bytes samples(2 * kBlockSize + 40'000);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::byte(i * 7 % 251);
   return test_support::SampleContainer({test_support::Chunk("NAME", test_support::ToBytes("chime")), test_support::Chunk("DATA", samples),
                                    test_support::Chunk("FRMT", test_support::FormatRecord{.channels = 2}.ToBytes())});
