@@ -44,9 +44,9 @@ std::optional<std::size_t> Sift(std::span<const std::byte> block, std::size_t fr
     return (Load<Words>(at) == word) | (Load<Words>(at + 1) == word) | (Load<Words>(at + 2) == word) |
            (Load<Words>(at + 3) == word);
   };
-  // From the cache line the position lies in (no marker starts before it): loads
-  // that split lines cost twice as much.
-  std::size_t at = from - std::min<std::size_t>(from, reinterpret_cast<std::uintptr_t>(block.data() + from) % 64);
+  // From the start of the cache line that from lies in (no marker starts
+  // before from), so that fewer loads straddle two lines.
+  std::size_t at = from - std::min<std::size_t>(from, reinterpret_cast<std::uintptr_t>(block.data() + from) % kCacheLine);
   for (const std::byte* group = block.data() + at; at + 64 + 3 <= block.size(); at += 64, group += 64) {
     if (!Any(ends(group) | ends(group + 16) | ends(group + 32) | ends(group + 48))) continue;
     if (Any(whole(group) | whole(group + 16) | whole(group + 32) | whole(group + 48))) break;
