@@ -58,8 +58,8 @@ TEST(SampleCopyTest, StopsAtTheLimitAndSaysWhetherMoreWasLeft) {
 }
 
 struct PlaceCase {
-  std::uint64_t from;
-  std::uint64_t to;
+  std::size_t from;
+  std::size_t to;
   std::size_t most_per_call;
 };
 
@@ -74,7 +74,7 @@ TEST(SampleCopyTest, ThroughMemoryEveryByteInPlaceAndEveryBlockLinedUp) {
       {1, 127, SIZE_MAX},  {127, 1, SIZE_MAX},
       {20, 44, 100'003},   // short reads and writes put each next step elsewhere in a line
   };
-  const std::uint64_t length = 2 * kBlockSize + 1'000;
+  const std::size_t length = 2 * kBlockSize + 1'000;
   for (const PlaceCase& c : table) {
     MemoryFileSystem files;
     files.most_per_call = c.most_per_call;
